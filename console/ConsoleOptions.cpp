@@ -1,0 +1,71 @@
+#include "ConsoleOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace tarabon::console {
+
+namespace {
+
+std::optional<std::uint32_t> ParseSeed(std::string_view text) {
+    std::uint32_t value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    // from_chars takes no sign and no blanks, which is what we want.
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (text.empty() || ec != std::errc() || end != last) return std::nullopt;
+    return value;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    auto fail = [&](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            parsed.options.help = true;
+        } else if (arg == "--version") {
+            parsed.options.version = true;
+        } else if (arg == "--explain") {
+            parsed.options.explain = true;
+        } else if (arg == "--seed" || arg.starts_with("--seed=")) {
+            std::string_view value;
+            if (arg == "--seed") {
+                if (i + 1 == args.size()) return fail("option '--seed' needs a value");
+                value = args[++i];
+            } else {
+                value = arg.substr(std::string_view("--seed=").size());
+            }
+            const auto seed = ParseSeed(value);
+            if (!seed)
+                return fail("bad value " + Quoted(value) +
+                            " for '--seed': expected a whole number from 0 to 4294967295");
+            parsed.options.seed = seed;
+        } else if (arg.starts_with("-")) {
+            return fail("unknown option " + Quoted(arg));
+        } else {
+            return fail("unexpected argument " + Quoted(arg));
+        }
+    }
+    return parsed;
+}
+
+std::string UsageText() {
+    return "Usage: tarabon-console [--seed N] [--explain]\n"
+           "Тарабон, программа-собеседник, on standard input and output.\n"
+           "Each line read is answered with the person's line and the answer line.\n"
+           "\n"
+           "  --seed N    seed the random answers with N (0 to 4294967295), so a run can be replayed\n"
+           "  --explain   after each answer, tell on standard error how it was chosen\n"
+           "  --help      show this help and exit\n"
+           "  --version   show the version and exit\n";
+}
+
+}  // namespace tarabon::console

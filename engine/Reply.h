@@ -1,0 +1,55 @@
+// Turning one typed line into the person's line and the answer line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "PhraseBase.h"
+#include "RandomSource.h"
+
+namespace tarabon {
+
+inline constexpr std::string_view PersonPrefix = "Человек: ";
+inline constexpr std::string_view AnswerPrefix = "Тарабон: ";
+
+enum class AnswerKind { Keyword, Question, Statement };
+
+// How an answer was chosen. Rows 3 and 5 (and 18 and 19) share a text, so
+// the row number is the only sure sign of which row won.
+struct AnswerChoice {
+    AnswerKind kind = AnswerKind::Statement;
+    std::size_t entry = 0;         // keyword row, or entry of the answer table
+    std::size_t withdrawnRow = 0;  // row the question rule withdrew; 0 if none
+};
+
+// True when `needle` stands in `haystack` as a run of the same bytes. An
+// empty needle occurs nowhere.
+bool Contains(std::string_view haystack, std::string_view needle);
+
+// The decision alone: `phrase` is the upper-cased line. Draws from `random`
+// at most once, and not at all when a keyword answer stands.
+AnswerChoice ChooseAnswer(std::string_view phrase, const PhraseTable<KeyRowCount>& keyWords,
+                          RandomSource& random);
+
+// The phrase base's text for a choice.
+const std::string& AnswerText(const AnswerChoice& choice);
+
+struct ReplyLines {
+    std::string PersonLine;
+    std::string AnswerLine;
+    AnswerChoice Choice;
+};
+
+// The upper-cased copy of the last line given to Reply, and its answer.
+extern std::string Phrase;
+extern std::string Answer;
+
+// Expects LoadPhraseBase to have run. Sets Phrase and Answer.
+ReplyLines Reply(std::string_view text, RandomSource& random);
+ReplyLines Reply(std::string_view text);
+
+// Gives back the memory of Phrase and Answer; used when the program ends.
+void ReleaseReplyState();
+
+}  // namespace tarabon

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PhraseBase.h"
+#include "Reply.h"
+
+namespace tarabon {
+namespace {
+
+class ReplyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadPhraseBase();
+        random.Seed(12345);
+    }
+    RandomSource random;
+};
+
+struct RuleCase {
+    std::string typed;
+    AnswerKind kind;
+    std::size_t row;        // the keyword row for a keyword answer
+    std::size_t withdrawn;  // the row the question rule withdrew, 0 if none
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << "«" << c.typed << "»"; }
+
+class ReplyRuleTest : public ReplyTest, public ::testing::WithParamInterface<RuleCase> {};
+
+constexpr AnswerKind K = AnswerKind::Keyword;
+constexpr AnswerKind Q = AnswerKind::Question;
+constexpr AnswerKind S = AnswerKind::Statement;
+
+const RuleCase kRuleCases[] = {
+    {"", S, 0, 0},
+    {"Привет!", K, 9, 0},
+    {"ПРИВЕТ", K, 9, 0},
+    {"привет", K, 9, 0},
+    {"ПрИвЕт", K, 9, 0},
+    // Row order, not position in the line, decides.
+    {"Спасибо, привет", K, 9, 0},
+    {"Привет, ты меня понимаешь", K, 7, 0},
+    {"Давай поговорим", K, 23, 0},
+    {"Добрый день", K, 10, 0},
+    {"Здравствуй, добрый день", K, 8, 0},
+    // Blanks inside keywords match blanks only.
+    {"Чай или кофе", K, 14, 0},
+    {"Или нет", S, 0, 0},
+    {"Кто ты такой", K, 11, 0},
+    {"Кто ты", S, 0, 0},
+    {"Ты кто", S, 0, 0},
+    {"Что  такое любовь?", K, 20, 0},
+    {"Что такое любовь?", Q, 0, 0},
+    // The question rule withdraws a match from any row.
+    {"Кто ты такой?", Q, 0, 11},
+    {"Где живешь?", K, 13, 0},
+    {"Где ты живешь", K, 13, 0},
+    {"Где ты живешь?", Q, 0, 13},
+    {"Почему?", K, 16, 0},
+    {"Почему я здесь", K, 16, 0},
+    {"Почему я здесь?", Q, 0, 16},
+    {"Привет, ты меня понимаешь?", Q, 0, 7},
+    {"Мне кажется, ты прав", K, 28, 0},
+    {"Мне кажется, ты прав?", Q, 0, 28},
+    {"А я ?", Q, 0, 29},
+    {"А ты знаешь, как тебя зовут?", Q, 0, 1},
+    {"А ты как дела?", Q, 0, 2},
+    // Keywords with a question mark of their own.
+    {"Как тебя зовут?", K, 1, 0},
+    {"Как дела?", K, 2, 0},
+    {"Как тебя зовут", S, 0, 0},
+    {"Как тебя зовут ?", Q, 0, 0},
+    // ё is neither raised nor taken for е; Latin letters are not raised.
+    {"Где ты живёшь", K, 28, 0},
+    {"Hello", S, 0, 0},
+    {"privet", S, 0, 0},
+    {"Ну? Ладно.", Q, 0, 0},
+    // The rule needs the blanks on both sides: no question rule here.
+    {"Ты живешь?", K, 13, 0},
+    {"Живешь, ты?", K, 13, 0},
+    {"  привет  ", K, 9, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, ReplyRuleTest, ::testing::ValuesIn(kRuleCases));
+
+TEST_P(ReplyRuleTest, ChoosesTheRightRowOrTable) {
+    const RuleCase& c = GetParam();
+    const auto drawsBefore = random.DrawCount();
+    const ReplyLines reply = Reply(c.typed, random);
+
+    EXPECT_EQ(reply.Choice.kind, c.kind);
+    EXPECT_EQ(reply.Choice.withdrawnRow, c.withdrawn);
+    EXPECT_EQ(reply.PersonLine, std::string(PersonPrefix) + c.typed);
+    EXPECT_EQ(reply.AnswerLine, std::string(AnswerPrefix) + Answer);
+    EXPECT_EQ(Phrase.size(), c.typed.size());
+    switch (c.kind) {
+        case AnswerKind::Keyword:
+            EXPECT_EQ(reply.Choice.entry, c.row);
+            EXPECT_EQ(Answer, KeyAnswers[c.row]);
+            EXPECT_EQ(random.DrawCount(), drawsBefore) << "a keyword answer takes no draw";
+            break;
+        case AnswerKind::Question:
+            ASSERT_GE(reply.Choice.entry, 1u);
+            ASSERT_LE(reply.Choice.entry, 20u);
+            EXPECT_EQ(Answer, QuestionAnswers[reply.Choice.entry]);
+            EXPECT_EQ(random.DrawCount(), drawsBefore + 1);
+            break;
+        case AnswerKind::Statement:
+            ASSERT_GE(reply.Choice.entry, 1u);
+            ASSERT_LE(reply.Choice.entry, 100u);
+            EXPECT_EQ(Answer, StatementAnswers[reply.Choice.entry]);
+            EXPECT_EQ(random.DrawCount(), drawsBefore + 1);
+            break;
+    }
+}
+
+TEST_F(ReplyTest, TheRoadOfOneLine) {
+    const ReplyLines reply = Reply("Привет!", random);
+    EXPECT_EQ(reply.PersonLine, "Человек: Привет!");
+    EXPECT_EQ(Phrase, "ПРИВЕТ!");
+    EXPECT_EQ(reply.AnswerLine, "Тарабон: Очень приятно Вас видеть.");
+}
+
+TEST_F(ReplyTest, PersonsLineKeepsTheTypingExactly) {
+    const std::vector<std::string> lines = {"", "привет", "  два  пробела  ", "\tтаб\x01", "ёЁ Hi!"};
+    for (const auto& typed : lines) {
+        const ReplyLines reply = Reply(typed, random);
+        EXPECT_EQ(reply.PersonLine, "Человек: " + typed);
+    }
+    EXPECT_EQ(Reply("", random).PersonLine, "Человек: ");
+    EXPECT_TRUE(Phrase.empty());
+}
+
+TEST_F(ReplyTest, PhraseIsBuiltAnewOnEveryCall) {
+    Reply("очень длинная строка, длиннее следующей", random);
+    Reply("да", random);
+    EXPECT_EQ(Phrase, "ДА");
+}
+
+TEST_F(ReplyTest, EmptyKeywordSlotsNeverMatch) {
+    // Rows past 30 are empty and must not be taken for a match anywhere.
+    EXPECT_FALSE(Contains("ЛЮБАЯ СТРОКА", ""));
+    EXPECT_FALSE(Contains("", "ПРИВЕТ"));
+    EXPECT_FALSE(Contains("", ""));
+    EXPECT_TRUE(Contains("ПРИВЕТ", "ПРИВЕТ"));
+}
+
+TEST_F(ReplyTest, SameLineAlwaysGetsTheSameKeywordAnswer) {
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Reply("Что значит слово?", random).Choice.entry, 21u);
+}
+
+TEST_F(ReplyTest, EveryUniversalAnswerIsDrawnAndTheSpreadIsEven) {
+    std::vector<int> statements(101, 0), questions(21, 0);
+    const int statementCalls = 20000, questionCalls = 4000;
+    for (int i = 0; i < statementCalls; ++i) ++statements[Reply("Ну ладно", random).Choice.entry];
+    for (int i = 0; i < questionCalls; ++i) ++questions[Reply("Ну ладно?", random).Choice.entry];
+
+    // 200 expected per entry; a fair draw with a fixed seed stays well inside.
+    for (std::size_t i = 1; i <= 100; ++i) {
+        EXPECT_GT(statements[i], 120) << "statement " << i;
+        EXPECT_LT(statements[i], 280) << "statement " << i;
+    }
+    for (std::size_t i = 1; i <= 20; ++i) {
+        EXPECT_GT(questions[i], 120) << "question " << i;
+        EXPECT_LT(questions[i], 280) << "question " << i;
+    }
+    EXPECT_EQ(statements[0], 0);
+    EXPECT_EQ(questions[0], 0);
+}
+
+TEST_F(ReplyTest, SameSeedReplaysTheSameAnswers) {
+    RandomSource a, b;
+    a.Seed(7);
+    b.Seed(7);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Reply("Ну", a).Choice.entry, Reply("Ну", b).Choice.entry);
+}
+
+TEST_F(ReplyTest, ClockSeedsDiffer) {
+    RandomSource a, b;
+    a.ReseedFromClock();
+    b.ReseedFromClock();
+    std::vector<int> drawsA, drawsB;
+    for (int i = 0; i < 8; ++i) {
+        drawsA.push_back(a.Draw(1000000));
+        drawsB.push_back(b.Draw(1000000));
+    }
+    EXPECT_NE(drawsA, drawsB);
+}
+
+TEST_F(ReplyTest, MalformedAndForeignTextNeverBreaksTheRule) {
+    const std::vector<std::string> lines = {
+        std::string("\xD0", 1), std::string("\xD1", 1), "\xFF\xFE\xFD", std::string("a\0b?", 4),
+        "\xD0\xB0\xD1", "\x80\x80 ты ?", "日本語のテキスト", "🙂 привет 🙂", std::string(1000, '?'),
+    };
+    for (const auto& typed : lines) {
+        const ReplyLines reply = Reply(typed, random);
+        EXPECT_EQ(reply.PersonLine, "Человек: " + typed);
+        EXPECT_EQ(Phrase.size(), typed.size());
+        EXPECT_FALSE(Answer.empty());
+    }
+}
+
+TEST_F(ReplyTest, ReleasingTheStateEmptiesIt) {
+    Reply("Привет", random);
+    ReleaseReplyState();
+    EXPECT_TRUE(Phrase.empty());
+    EXPECT_TRUE(Answer.empty());
+}
+
+}  // namespace
+}  // namespace tarabon
