@@ -1,0 +1,63 @@
+// The application object: it owns the forms, holds the title, runs the event
+// loop and ends it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Form.h"
+#include "FormDescription.h"
+#include "Property.h"
+#include "Types.h"
+
+namespace forms {
+
+class TApplication : public TComponent {
+public:
+    // Exists for the whole run; Application points at it meanwhile.
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    void Initialize() {}
+
+    std::string GetTitle() const { return title_; }
+    void SetTitle(std::string value) { title_ = std::move(value); }
+    Property<TApplication, std::string, &TApplication::GetTitle, &TApplication::SetTitle> Title{this};
+    const std::string& TitleText() const { return title_; }
+
+    // Makes the form from its description, hidden, owned by the application,
+    // into `variable`. The first form made is the main form.
+    template <class Form>
+    void CreateForm(Form*& variable) {
+        auto form = std::make_unique<Form>();
+        Form* raw = form.get();
+        forms_.push_back(std::move(form));
+        if (!MainForm) MainForm = raw;
+        variable = raw;
+        ApplyFormDescription(*raw, FormDescriptionOf(static_cast<const Form*>(nullptr)));
+    }
+
+    // Shows the main form and handles events until Terminate.
+    void Run();
+    // Asks the event loop to end once it takes the request.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    TForm* MainForm = nullptr;
+
+private:
+    struct Core;
+    std::unique_ptr<Core> core_;
+    std::string title_;
+    bool terminated_ = false;
+    std::vector<std::unique_ptr<TForm>> forms_;
+};
+
+extern TApplication* Application;
+
+// Every program on this layer supplies its main icon, as a program file
+// carries its icon: the application's icon for the window manager's lists.
+extern const TIcon MAINICON;
+
+}  // namespace forms

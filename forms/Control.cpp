@@ -1,0 +1,78 @@
+#include "Control.h"
+
+#include "detail/NativeControl.h"
+
+namespace forms {
+
+namespace {
+// Top-level windows are measured by their outer frame, controls by their
+// place in the parent.
+detail::FormWindow* AsWindow(QWidget* widget) {
+    return widget->isWindow() ? dynamic_cast<detail::FormWindow*>(widget) : nullptr;
+}
+}  // namespace
+
+TControl::TControl(std::unique_ptr<detail::NativeControl> native) : native_(std::move(native)) {}
+TControl::~TControl() = default;
+
+int TControl::GetLeft() const { return native_->Widget()->pos().x(); }
+int TControl::GetTop() const { return native_->Widget()->pos().y(); }
+void TControl::SetLeft(int value) { native_->Widget()->move(value, GetTop()); }
+void TControl::SetTop(int value) { native_->Widget()->move(GetLeft(), value); }
+
+int TControl::GetWidth() const {
+    QWidget* widget = native_->Widget();
+    if (auto* window = AsWindow(widget)) {
+        const QMargins frame = window->FrameMargins();
+        return widget->width() + frame.left() + frame.right();
+    }
+    return widget->width();
+}
+
+int TControl::GetHeight() const {
+    QWidget* widget = native_->Widget();
+    if (auto* window = AsWindow(widget)) {
+        const QMargins frame = window->FrameMargins();
+        return widget->height() + frame.top() + frame.bottom();
+    }
+    return widget->height();
+}
+
+void TControl::SetWidth(int value) {
+    QWidget* widget = native_->Widget();
+    if (auto* window = AsWindow(widget)) {
+        const QMargins frame = window->FrameMargins();
+        window->SetClientSize(value - frame.left() - frame.right(), window->ClientHeight());
+        return;
+    }
+    widget->resize(value, widget->height());
+}
+
+void TControl::SetHeight(int value) {
+    QWidget* widget = native_->Widget();
+    if (auto* window = AsWindow(widget)) {
+        const QMargins frame = window->FrameMargins();
+        window->SetClientSize(window->ClientWidth(),
+                              value - frame.top() - frame.bottom() - window->MenuBarHeight());
+        return;
+    }
+    widget->resize(widget->width(), value);
+}
+
+bool TControl::GetVisible() const { return native_->Widget()->isVisible(); }
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    native_->Widget()->move(left, top);
+    SetWidth(width);
+    SetHeight(height);
+}
+
+void TWinControl::SetFocus() {
+    // In a window that is not active (a modal window is open), this makes the
+    // control the one that gets the focus when its window is active again.
+    Native().Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const { return Native().Widget()->hasFocus(); }
+
+}  // namespace forms

@@ -1,0 +1,39 @@
+#include "FormDescription.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+
+#include "detail/NativeControl.h"
+
+namespace forms::detail {
+
+void ApplyFormProperties(TForm& form, const std::string& caption, TFormBorderStyle style, TBorderIcons icons,
+                         const TFontDescription& font, const TIcon* icon) {
+    form.Caption = caption;
+    form.SetBorderStyle(style, icons);
+    // Where the designed face is missing, the system's sans-serif face at the
+    // same pixel size keeps the designed text height fitting.
+    QFont face(QString::fromUtf8(font.Name));
+    face.setStyleHint(QFont::SansSerif);
+    if (font.Height < 0) face.setPixelSize(-font.Height);
+    form.Window().setFont(face);
+    if (icon && icon->Xpm) form.Window().setWindowIcon(QIcon(QPixmap(icon->Xpm)));
+}
+
+void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight, TPosition position) {
+    form.Window().SetClientSize(clientWidth, clientHeight);
+    form.Position = position;
+    // With poDefault the system picks the place when the window first shows.
+    if (position == poDesigned) form.Window().move(left, top);
+}
+
+void ChainTabOrder(std::vector<TWinControl*> controls) {
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->GetTabOrder() < b->GetTabOrder(); });
+    for (std::size_t i = 0; i + 1 < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i]->Native().Widget(), controls[i + 1]->Native().Widget());
+    for (TWinControl* control : controls) control->Native().Widget()->setFocusPolicy(Qt::StrongFocus);
+}
+
+}  // namespace forms::detail

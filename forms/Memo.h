@@ -1,0 +1,46 @@
+// A multi-line edit field and its lines.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "Control.h"
+
+namespace forms {
+
+class TForm;
+class TMemo;
+
+class TStrings {
+public:
+    explicit TStrings(TMemo& memo) : memo_(memo) {}
+    TStrings(const TStrings&) = delete;
+    TStrings& operator=(const TStrings&) = delete;
+
+    void Clear();
+    // The line goes on a line of its own at the end and comes into view.
+    void Add(const std::string& line);
+
+    // The whole text, lines separated by line feeds.
+    std::string GetText() const;
+    // Lines as the memo shows them; a text that ends with a line break has
+    // no empty last line.
+    std::size_t Count() const;
+
+private:
+    TMemo& memo_;
+};
+
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TForm& owner);
+
+    TStrings* const Lines = &lines_;
+
+    void SetScrollBars(TScrollStyle value);
+
+private:
+    TStrings lines_{*this};
+};
+
+}  // namespace forms

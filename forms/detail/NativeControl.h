@@ -1,0 +1,118 @@
+// Inside the layer: the Qt widget behind each control, and the few Qt
+// subclasses that make the widgets behave as the windows rely on.
+#pragma once
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "../Types.h"
+
+class QMenuBar;
+
+namespace forms::detail {
+
+QString ToQt(std::string_view text);
+std::string FromQt(const QString& text);
+
+// Runs one event handler. A C++ exception it raises is shown in the error
+// box and goes no further, so the event loop carries on.
+void Dispatch(const std::function<void()>& handler);
+
+// The error box: captioned with the application title, an error icon and
+// the failure's message.
+void ShowErrorBox(const std::string& message);
+
+class NativeControl {
+public:
+    explicit NativeControl(QWidget* widget) : widget_(widget) {}
+    virtual ~NativeControl();
+    NativeControl(const NativeControl&) = delete;
+    NativeControl& operator=(const NativeControl&) = delete;
+
+    QWidget* Widget() const { return widget_; }
+
+private:
+    QPointer<QWidget> widget_;
+};
+
+// A top-level window: the menu bar (if any) above the client area, in which
+// the components sit at their designed pixel positions.
+class FormWindow : public QWidget {
+public:
+    FormWindow();
+
+    QWidget* Client() const { return client_; }
+    QMenuBar* MenuBar() const { return menuBar_; }
+    QMenuBar* CreateMenuBar();
+
+    int MenuBarHeight() const;
+    void SetClientSize(int width, int height);
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+
+    // The window manager's frame around the client, or the best guess before
+    // the window was ever shown.
+    QMargins FrameMargins() const;
+
+    std::function<void()> onCloseRequest;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Relayout();
+
+    QWidget* client_;
+    QMenuBar* menuBar_ = nullptr;
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+};
+
+class EditWidget : public QLineEdit {
+public:
+    explicit EditWidget(QWidget* parent);
+
+    // Sees every typed character first and may change it or cancel it (0).
+    std::function<void(Char&)> onKeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QString FilterTyped(const QString& typed);
+};
+
+class MemoWidget : public QPlainTextEdit {
+public:
+    explicit MemoWidget(QWidget* parent);
+
+    // Appends one line as a multi-line edit does: on a line of its own at the
+    // end, followed by a line break, and scrolled into view. Never reads the
+    // text back, so the cost does not grow with the memo.
+    void AppendLine(const QString& line);
+};
+
+class ButtonWidget : public QPushButton {
+public:
+    explicit ButtonWidget(QWidget* parent);
+};
+
+// A lowered box; one pixel high it is a horizontal line.
+class BevelWidget : public QWidget {
+public:
+    explicit BevelWidget(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace forms::detail
