@@ -8,7 +8,7 @@ build_packages=(
   qt6-base-dev libqt6widgets6 fontconfig fonts-dejavu-core
 )
 test_packages=(
-  googletest libgtest-dev libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev qt6-base-private-dev
   xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox libx11-dev
 )
 

@@ -12,16 +12,8 @@ using namespace forms;
 
 TNobody* Nobody = nullptr;
 
-namespace {
-// The phrase base and the reply's working strings belong to this module and
-// are given back when the program ends.
-struct Unit1Finalization {
-    ~Unit1Finalization() {
-        tarabon::ReleaseReplyState();
-        tarabon::ReleasePhraseBase();
-    }
-} finalization;
-}  // namespace
+// The phrase base and the reply's working strings are this module's state,
+// kept in the engine; their own destructors give them back at exit.
 
 void TNobody::SayClick(TObject*) {
     const std::string text = Nobody->Replika->Text;

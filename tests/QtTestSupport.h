@@ -1,0 +1,102 @@
+// Real input for the window tests: key and mouse events sent to a window the
+// way the windowing system delivers them, so that modality and focus apply.
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <functional>
+#include <qpa/qwindowsysteminterface.h>
+
+#include "Control.h"
+#include "Form.h"
+#include "detail/NativeControl.h"
+
+namespace tarabon::test {
+
+inline QWidget* WidgetOf(const forms::TControl& control) { return control.Native().Widget(); }
+inline QWindow* WindowOf(const forms::TControl& control) {
+    QWidget* window = WidgetOf(control)->window();
+    window->winId();
+    return window->windowHandle();
+}
+
+// The window that input goes to now: the active one.
+inline QWindow* ActiveWindow() {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active->windowHandle() : nullptr;
+}
+
+// What the window manager sends for the close box or Alt+F4: it goes the
+// way real input goes, so a window blocked by a modal one ignores it.
+inline void CloseBox(QWindow* window) {
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window);
+    QCoreApplication::processEvents();
+}
+
+inline void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+inline void Activate(const forms::TForm& form) {
+    QWidget* window = WidgetOf(form);
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    (void)QTest::qWaitForWindowActive(window);
+    Settle();
+}
+
+// Types text into whatever has the focus in the active window, one
+// character at a time, Cyrillic included.
+inline void Type(const QString& text) {
+    for (const char32_t ch : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, ActiveWindow(), Qt::Key_unknown, QString::fromUcs4(&ch, 1), Qt::NoModifier);
+    Settle();
+}
+
+inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(ActiveWindow(), key, modifiers);
+    Settle();
+}
+
+inline void Click(const forms::TControl& control, QPoint at = {}) {
+    QWidget* widget = WidgetOf(control);
+    const QPoint local = at.isNull() ? widget->rect().center() : at;
+    QTest::mouseClick(WindowOf(control), Qt::LeftButton, Qt::NoModifier, widget->mapTo(widget->window(), local));
+    Settle();
+}
+
+// Runs `inside` once a modal window is up (shown by what the caller does
+// next); `inside` must close it.
+inline void WhenModal(std::function<void(QWidget* modal)> inside) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, inside] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        modal->activateWindow();
+        QApplication::setActiveWindow(modal);
+        (void)QTest::qWaitForWindowActive(modal);
+        Settle();
+        inside(modal);
+    });
+    poll->start();
+}
+
+}  // namespace tarabon::test

@@ -1,0 +1,85 @@
+// How a program on the layer ends: closing the main form ends the run, and
+// the application then destroys its forms newest first. One application
+// object per process, so this test program makes its own.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWindow>
+#include <string>
+#include <vector>
+
+#include "Forms.h"
+#include "detail/NativeControl.h"
+
+namespace {
+const char* const kIcon[] = {"1 1 1 1", ". c #000000", "."};
+std::vector<std::string> destroyed;
+}  // namespace
+const forms::TIcon forms::MAINICON{kIcon};
+
+class TFirst : public forms::TForm {
+public:
+    ~TFirst() override { destroyed.push_back("first"); }
+    void FormShow(forms::TObject*) { shown = true; }
+    bool shown = false;
+};
+class TSecond : public forms::TForm {
+public:
+    ~TSecond() override { destroyed.push_back("second"); }
+};
+class TThird : public forms::TForm {
+public:
+    ~TThird() override { destroyed.push_back("third"); }
+};
+
+const forms::FormDescription<TFirst>& FormDescriptionOf(const TFirst*) {
+    static const forms::FormDescription<TFirst> d{
+        .Caption = "Первая", .ClientWidth = 100, .ClientHeight = 50, .OnShow = &TFirst::FormShow};
+    return d;
+}
+const forms::FormDescription<TSecond>& FormDescriptionOf(const TSecond*) {
+    static const forms::FormDescription<TSecond> d{.Caption = "Вторая", .BorderStyle = forms::bsDialog};
+    return d;
+}
+const forms::FormDescription<TThird>& FormDescriptionOf(const TThird*) {
+    static const forms::FormDescription<TThird> d{.Caption = "Третья", .BorderStyle = forms::bsDialog};
+    return d;
+}
+
+TEST(Shutdown, ClosingTheMainFormEndsTheRunAndFormsGoNewestFirst) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "shutdown_tests";
+    char* argv[] = {name, nullptr};
+    TFirst* first = nullptr;
+    TSecond* second = nullptr;
+    TThird* third = nullptr;
+    {
+        forms::TApplication application(argc, argv);
+        forms::Application->CreateForm(first);
+        forms::Application->CreateForm(second);
+        forms::Application->CreateForm(third);
+        EXPECT_EQ(forms::Application->MainForm, first);
+        EXPECT_FALSE(second->Visible);
+        EXPECT_FALSE(third->Visible);
+
+        // The window system's close of the main window, as its close box sends.
+        QTimer::singleShot(50, [&] { first->Native().Widget()->windowHandle()->close(); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        bool timedOut = false;
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(5000);
+        forms::Application->Run();
+        EXPECT_FALSE(timedOut);
+        EXPECT_TRUE(first->shown);
+        EXPECT_TRUE(forms::Application->Terminated());
+        EXPECT_TRUE(destroyed.empty());
+    }
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"third", "second", "first"}));
+    EXPECT_EQ(forms::Application, nullptr);
+}

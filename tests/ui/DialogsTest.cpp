@@ -1,0 +1,224 @@
+// The Help and About windows, opened from the main window's menu with the
+// keyboard and closed every way a person can.
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "PhraseBase.h"
+#include "ProgramTest.h"
+
+namespace tarabon::test {
+namespace {
+
+class DialogsTest : public ProgramTest {
+protected:
+    // Alt+С opens "&Справка"; then the item's own letter.
+    static void ChooseFromHelpMenu(const QString& letter) {
+        QTest::sendKeyEvent(QTest::Click, ActiveWindow(), static_cast<Qt::Key>(0x0421), QStringLiteral("с"),
+                            Qt::AltModifier);
+        Settle();
+        Type(letter);
+    }
+    static void OpenHelp() { ChooseFromHelpMenu(QStringLiteral("с")); }
+    static void OpenAbout() { ChooseFromHelpMenu(QStringLiteral("о")); }
+
+    static QPlainTextEdit* HelpMemo() { return static_cast<QPlainTextEdit*>(WidgetOf(*HelpTB->TextTB)); }
+};
+
+TEST_F(DialogsTest, HelpShowsItsThirteenLinesEveryTimeAndForgetsEdits) {
+    std::vector<std::string> first, second;
+    WhenModal([&](QWidget* modal) {
+        EXPECT_EQ(modal, WidgetOf(*HelpTB));
+        EXPECT_TRUE(HelpTB->TextTB->Focused());
+        Type(QStringLiteral("правка"));
+        HelpMemo()->moveCursor(QTextCursor::Start);
+        Type(QStringLiteral("ещё"));
+        first = Lines(HelpTB->TextTB->Lines->GetText());
+        CloseBox(WindowOf(*HelpTB));
+    });
+    OpenHelp();
+    ASSERT_FALSE(HelpTB->Visible);
+    Activate(*Nobody);
+    WhenModal([&](QWidget*) {
+        second = Lines(HelpTB->TextTB->Lines->GetText());
+        CloseBox(WindowOf(*HelpTB));
+    });
+    OpenHelp();
+    // The caret starts after the break that closes line 13.
+    ASSERT_EQ(first.size(), 14u);
+    EXPECT_EQ(first.back(), "правка");
+    ASSERT_EQ(second.size(), 13u);
+    EXPECT_EQ(first[0], "ещё" + second[0]);
+    EXPECT_EQ(std::vector<std::string>(first.begin() + 1, first.end() - 1),
+              std::vector<std::string>(second.begin() + 1, second.end()))
+        << "the second showing has the text anew, edits gone";
+}
+
+TEST_F(DialogsTest, HelpTextFollowsItsRules) {
+    std::string text;
+    WhenModal([&](QWidget*) {
+        text = HelpTB->TextTB->Lines->GetText();
+        HelpTB->Close();
+    });
+    OpenHelp();
+    ASSERT_EQ(text.back(), '\n');
+    const auto lines = Lines(text);
+    ASSERT_EQ(lines.size(), 13u);
+    for (std::size_t i : {1u, 7u, 10u, 12u}) EXPECT_EQ(lines[i], "") << "line " << i + 1;
+    for (const auto& line : lines) {
+        if (line.empty()) continue;
+        EXPECT_NE(line.front(), ' ');
+        EXPECT_NE(line.back(), ' ');
+        for (const char* dash : {"–", "—", "‐"}) EXPECT_EQ(line.find(dash), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines[0], "Программа Тарабон - пример простейшей необучаемой программы-собеседника.");
+    EXPECT_NE(lines[9].find("языка программирования - один день."), std::string::npos);
+    // The figures are the phrase base's own.
+    EXPECT_NE(lines[3].find("различает 30 ключевых слов"), std::string::npos);
+    EXPECT_NE(lines[3].find("20 универсальных ответов на вопрос и 100 ответов"), std::string::npos);
+    EXPECT_EQ(KeyAnswers[30].empty(), false);
+    EXPECT_EQ(KeyAnswers[31].empty(), true);
+    // Line 12: two sentences, the second naming the site and the section in
+    // double quotes and ending with the address, without a full stop.
+    const std::string& sources = lines[11];
+    EXPECT_EQ(sources.rfind("Данная программа написана в качестве примера к статье о написании простейших "
+                            "программ-собеседников. Полный текст статьи находится на сайте \"",
+                            0),
+              0u);
+    EXPECT_NE(sources.find("\" в разделе \"Программы-собеседники\": https://"), std::string::npos);
+    EXPECT_NE(sources.back(), '.');
+}
+
+TEST_F(DialogsTest, BothDialogsOpenAtTheMainWindowsCornerPlusTwentyWhereverItIs) {
+    struct Placement {
+        int left, top;
+    };
+    const Placement places[] = {{250, 175}, {40, 300}, {1000, 700}};
+    for (const auto& place : places) {
+        Nobody->Left = place.left;
+        Nobody->Top = place.top;
+        Settle();
+        for (bool help : {true, false}) {
+            int left = 0, top = 0;
+            forms::TForm* dialog = help ? static_cast<forms::TForm*>(HelpTB) : AboutTB;
+            WhenModal([&](QWidget*) {
+                left = dialog->Left;
+                top = dialog->Top;
+                dialog->Close();
+            });
+            Activate(*Nobody);
+            help ? OpenHelp() : OpenAbout();
+            EXPECT_EQ(left, place.left + 20) << (help ? "Help" : "About");
+            EXPECT_EQ(top, place.top + 20) << (help ? "Help" : "About");
+        }
+    }
+    Nobody->Left = 250;
+    Nobody->Top = 175;
+}
+
+TEST_F(DialogsTest, TheHelpMemoTakesTheWindowsOuterSize) {
+    QSize memo, outer;
+    WhenModal([&](QWidget*) {
+        memo = WidgetOf(*HelpTB->TextTB)->size();
+        outer = QSize(HelpTB->Width, HelpTB->Height);
+        HelpTB->Close();
+    });
+    OpenHelp();
+    EXPECT_EQ(HelpTB->ClientWidth, 505);
+    EXPECT_EQ(HelpTB->ClientHeight, 335);
+    EXPECT_EQ(memo, outer);
+    EXPECT_GE(memo.width(), 505);
+    EXPECT_GE(memo.height(), 335);
+}
+
+struct CloseWay {
+    const char* name;
+    void (*close)();
+};
+
+const CloseWay kAboutCloses[] = {
+    {"a click on Закрыть", [] { Click(*AboutTB->Button1); }},
+    {"Enter", [] { Press(Qt::Key_Return); }},
+    {"Space", [] { Press(Qt::Key_Space); }},
+    {"the close box or Alt+F4", [] { CloseBox(WindowOf(*AboutTB)); }},
+};
+
+TEST_F(DialogsTest, AboutClosesEveryWayAndGivesTheFocusBackToTheInputLine) {
+    for (const auto& way : kAboutCloses) {
+        for (forms::TWinControl* before : {static_cast<forms::TWinControl*>(Nobody->Say), 
+                                           static_cast<forms::TWinControl*>(Nobody->Dialog)}) {
+            Activate(*Nobody);
+            before->SetFocus();
+            Settle();
+            bool buttonFocused = false;
+            WhenModal([&](QWidget*) {
+                buttonFocused = AboutTB->Button1->Focused();
+                way.close();
+            });
+            OpenAbout();
+            EXPECT_TRUE(buttonFocused) << way.name;
+            EXPECT_FALSE(AboutTB->Visible) << way.name;
+            ASSERT_TRUE(WaitFor([] { return Nobody->Replika->Focused(); })) << way.name;
+        }
+    }
+}
+
+TEST_F(DialogsTest, HelpClosesByTheCloseBoxAndGivesTheFocusBackToTheInputLine) {
+    Nobody->Say->SetFocus();
+    Settle();
+    WhenModal([&](QWidget*) { CloseBox(WindowOf(*HelpTB)); });
+    OpenHelp();
+    EXPECT_FALSE(HelpTB->Visible);
+    EXPECT_TRUE(WaitFor([] { return Nobody->Replika->Focused(); }));
+}
+
+TEST_F(DialogsTest, EscapeDoesNothingInAbout) {
+    bool open = false;
+    WhenModal([&](QWidget*) {
+        Press(Qt::Key_Escape);
+        open = AboutTB->Visible;
+        AboutTB->Close();
+    });
+    OpenAbout();
+    EXPECT_TRUE(open);
+}
+
+TEST_F(DialogsTest, WhileADialogIsOpenTheMainWindowDoesNotRespond) {
+    Type(QStringLiteral("Привет"));
+    bool menuOpened = true;
+    WhenModal([&](QWidget*) {
+        Click(*Nobody->Say);
+        QTest::sendKeyEvent(QTest::Click, WindowOf(*Nobody), static_cast<Qt::Key>(0x0414), QStringLiteral("д"),
+                            Qt::AltModifier);
+        Settle();
+        menuOpened = QApplication::activePopupWidget() != nullptr;
+        CloseBox(WindowOf(*Nobody));  // its close box
+        Settle();
+        AboutTB->Close();
+    });
+    OpenAbout();
+    EXPECT_FALSE(menuOpened);
+    EXPECT_EQ(TranscriptText(), "") << "Сказать did not answer";
+    EXPECT_FALSE(forms::Application->Terminated()) << "the close box did not answer";
+    EXPECT_TRUE(Nobody->Visible);
+}
+
+TEST_F(DialogsTest, AboutLayout) {
+    EXPECT_EQ(AboutTB->Caption(), "   О программе");
+    EXPECT_EQ(AboutTB->ClientWidth, 161);
+    EXPECT_EQ(AboutTB->ClientHeight, 156);
+    EXPECT_EQ(AboutTB->Label1->Caption(), "Тарабон");
+    EXPECT_EQ(AboutTB->Label2->Caption(), "Программа-собеседник");
+    EXPECT_EQ(AboutTB->Button1->Caption(), "Закрыть");
+    EXPECT_EQ(WidgetOf(*AboutTB->Button1)->geometry(), QRect(48, 128, 65, 20));
+    EXPECT_EQ(WidgetOf(*AboutTB->Bevel1)->geometry(), QRect(8, 56, 145, 1));
+    // Every caption fits on its one line inside the window.
+    for (forms::TLabel* label : {AboutTB->Label1, AboutTB->Label2, AboutTB->Label3, AboutTB->Label4, AboutTB->Label5}) {
+        EXPECT_EQ(label->Left, 16);
+        EXPECT_LE(label->Left + label->Width, 161 - 8) << label->Caption();
+    }
+    EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(*AboutTB->Button1))->isDefault(), false);
+}
+
+}  // namespace
+}  // namespace tarabon::test

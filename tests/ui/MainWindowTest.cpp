@@ -1,0 +1,214 @@
+// The main window driven with real key and mouse events.
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+
+#include "PhraseBase.h"
+#include "ProgramTest.h"
+#include "Reply.h"
+
+namespace tarabon::test {
+namespace {
+
+class MainWindowTest : public ProgramTest {};
+
+bool IsAnswerLine(const std::string& line) {
+    if (line.rfind("Тарабон: ", 0) != 0) return false;
+    const std::string answer = line.substr(std::string("Тарабон: ").size());
+    for (std::size_t i = 1; i <= 100; ++i)
+        if (StatementAnswers[i] == answer || KeyAnswers[i] == answer) return true;
+    for (std::size_t i = 1; i <= 20; ++i)
+        if (QuestionAnswers[i] == answer) return true;
+    return false;
+}
+
+TEST_F(MainWindowTest, StartsEmptyWithTheInputLineFocusedAndThePhraseBaseLoaded) {
+    EXPECT_EQ(Nobody->Caption(), "Тарабон. Программа-собеседник");
+    EXPECT_EQ(Nobody->Left, 250);
+    EXPECT_EQ(Nobody->Top, 175);
+    EXPECT_EQ(Nobody->ClientWidth, 514);
+    EXPECT_EQ(Nobody->ClientHeight, 304);
+    EXPECT_TRUE(Nobody->Visible);
+    EXPECT_FALSE(AboutTB->Visible);
+    EXPECT_FALSE(HelpTB->Visible);
+    EXPECT_EQ(KeyWords[9], "ПРИВЕТ");
+    EXPECT_TRUE(Nobody->Replika->Focused());
+    EXPECT_EQ(forms::Application->MainForm, Nobody);
+}
+
+// Watches what the transcript holds when its window is shown.
+class ShowWatch : public QObject {
+public:
+    std::string seen = "not shown";
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) seen = Nobody->Dialog->Lines->GetText();
+        return false;
+    }
+};
+
+TEST(MainWindowStartUp, TheStoredLineDialogIsNeverSeen) {
+    if (Nobody) GTEST_SKIP() << "needs a process whose main window was never shown";
+    forms::Application->CreateForm(Nobody);
+    EXPECT_EQ(Nobody->Dialog->Lines->GetText(), "Dialog\n");
+    ShowWatch watch;
+    WidgetOf(*Nobody)->installEventFilter(&watch);
+    Nobody->Show();
+    WidgetOf(*Nobody)->removeEventFilter(&watch);
+    EXPECT_EQ(watch.seen, "");
+}
+
+struct SayPath {
+    const char* name;
+    void (*say)();
+};
+
+const SayPath kSayPaths[] = {
+    {"Enter in the input line", [] { Press(Qt::Key_Return); }},
+    {"keypad Enter in the input line", [] { Press(Qt::Key_Enter); }},
+    {"a click on Сказать", [] { Click(*Nobody->Say); }},
+    {"Enter on the focused button", [] {
+         Nobody->Say->SetFocus();
+         Press(Qt::Key_Return);
+     }},
+    {"Space on the focused button", [] {
+         Nobody->Say->SetFocus();
+         Press(Qt::Key_Space);
+     }},
+};
+
+TEST_F(MainWindowTest, EveryWayOfSayingAppendsBothLinesAndEmptiesTheInputLine) {
+    for (const auto& path : kSayPaths) {
+        Nobody->Dialog->Lines->Clear();
+        Nobody->Replika->SetFocus();
+        Type(QStringLiteral("Привет!"));
+        path.say();
+        EXPECT_EQ(TranscriptText(), "Человек: Привет!\nТарабон: Очень приятно Вас видеть.\n") << path.name;
+        EXPECT_EQ(Nobody->Replika->Text(), "") << path.name;
+        EXPECT_TRUE(Nobody->Replika->Focused()) << path.name;
+    }
+}
+
+TEST_F(MainWindowTest, TheRoadOfTwoLines) {
+    Type(QStringLiteral("Привет!"));
+    Press(Qt::Key_Return);
+    Type(QStringLiteral("Как дела?"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(TranscriptText(),
+              "Человек: Привет!\nТарабон: Очень приятно Вас видеть.\n"
+              "Человек: Как дела?\nТарабон: У меня все хорошо, а у Вас?\n");
+}
+
+TEST_F(MainWindowTest, AnEmptySayStillAppendsTwoLines) {
+    Press(Qt::Key_Return);
+    const auto lines = Lines(TranscriptText());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Человек: ");
+    EXPECT_TRUE(IsAnswerLine(lines[1])) << lines[1];
+    EXPECT_EQ(Nobody->Replika->Text(), "");
+    EXPECT_TRUE(Nobody->Replika->Focused());
+}
+
+TEST_F(MainWindowTest, BlanksAndForeignTextReachTheReplyUnchanged) {
+    const QString typed[] = {QStringLiteral("  привет  "), QStringLiteral("日本語 🙂 ё")};
+    for (const QString& text : typed) {
+        Nobody->Dialog->Lines->Clear();
+        Type(text);
+        Press(Qt::Key_Return);
+        const auto lines = Lines(TranscriptText());
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "Человек: " + text.toStdString());
+        EXPECT_TRUE(IsAnswerLine(lines[1]));
+    }
+}
+
+TEST_F(MainWindowTest, EnterInTheTranscriptIsALineBreakAndSaysNothing) {
+    Type(QStringLiteral("не сказано"));
+    Nobody->Dialog->SetFocus();
+    Settle();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(TranscriptText(), "\n");
+    EXPECT_EQ(Nobody->Replika->Text(), "не сказано");
+}
+
+TEST_F(MainWindowTest, ASayAfterTextTypedIntoTheTranscriptStartsOnANewLine) {
+    Type(QStringLiteral("Привет"));
+    Press(Qt::Key_Return);
+    Nobody->Dialog->SetFocus();
+    Transcript()->moveCursor(QTextCursor::End);
+    Type(QStringLiteral("моя приписка"));
+    Nobody->Replika->SetFocus();
+    Type(QStringLiteral("Привет"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(TranscriptText(),
+              "Человек: Привет\nТарабон: Очень приятно Вас видеть.\n"
+              "моя приписка\nЧеловек: Привет\nТарабон: Очень приятно Вас видеть.");
+}
+
+TEST_F(MainWindowTest, NewDialogEmptiesTheTranscriptOnlyAndSelectsTheInputLine) {
+    Type(QStringLiteral("Привет"));
+    Press(Qt::Key_Return);
+    Type(QStringLiteral("оставить"));
+    Nobody->Dialog->SetFocus();
+    Settle();
+    Nobody->N2->Action()->trigger();
+    Settle();
+    EXPECT_EQ(TranscriptText(), "");
+    EXPECT_EQ(Nobody->Replika->Text(), "оставить");
+    EXPECT_TRUE(Nobody->Replika->Focused());
+    EXPECT_EQ(Replika()->selectedText(), QStringLiteral("оставить"));
+    Type(QStringLiteral("н"));
+    EXPECT_EQ(Nobody->Replika->Text(), "н") << "the next character replaces the selection";
+}
+
+TEST_F(MainWindowTest, TheMenuOpensFromTheKeyboard) {
+    auto* bar = WidgetOf(*Nobody)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::sendKeyEvent(QTest::Click, ActiveWindow(), static_cast<Qt::Key>(0x0414), QStringLiteral("д"),
+                        Qt::AltModifier);  // Alt+Д
+    Settle();
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->title(), QStringLiteral("&Диалог"));
+    Type(QStringLiteral("Н"));  // &Новый диалог
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(Nobody->Replika->Focused());
+}
+
+TEST_F(MainWindowTest, TabCyclesThroughTheControlsInOrder) {
+    const std::vector<forms::TWinControl*> forward = {Nobody->Say, Nobody->Dialog, Nobody->Replika};
+    for (auto* next : forward) {
+        Press(Qt::Key_Tab);
+        EXPECT_TRUE(next->Focused());
+    }
+    const std::vector<forms::TWinControl*> backward = {Nobody->Dialog, Nobody->Say, Nobody->Replika};
+    for (auto* next : backward) {
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(next->Focused());
+    }
+}
+
+TEST_F(MainWindowTest, TheEndOfTheTranscriptStaysInViewAndLongLinesWrap) {
+    for (int i = 0; i < 200; ++i) {
+        Type(QStringLiteral("Ну"));
+        Press(Qt::Key_Return);
+    }
+    Nobody->Replika->Text = std::string(20000, 'x') + " и ещё";
+    Press(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(Lines(TranscriptText()).size(), 402u);
+    EXPECT_TRUE(Transcript()->viewport()->rect().contains(Transcript()->cursorRect()));
+    EXPECT_EQ(Transcript()->horizontalScrollBar()->maximum(), 0) << "no line is wider than the transcript";
+}
+
+TEST_F(MainWindowTest, MinimisingAndRestoringIsNotAnotherShow) {
+    Type(QStringLiteral("Привет"));
+    Press(Qt::Key_Return);
+    WidgetOf(*Nobody)->showMinimized();
+    Settle();
+    WidgetOf(*Nobody)->showNormal();
+    Settle();
+    EXPECT_EQ(Lines(TranscriptText()).size(), 2u);
+}
+
+}  // namespace
+}  // namespace tarabon::test
