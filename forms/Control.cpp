@@ -10,15 +10,27 @@ namespace {
 detail::FormWindow* AsWindow(QWidget* widget) {
     return widget->isWindow() ? dynamic_cast<detail::FormWindow*>(widget) : nullptr;
 }
+
+QPoint Corner(QWidget* widget) {
+    auto* window = AsWindow(widget);
+    return window ? window->Corner() : widget->pos();
+}
+
+void Move(QWidget* widget, QPoint corner) {
+    if (auto* window = AsWindow(widget))
+        window->MoveCorner(corner);
+    else
+        widget->move(corner);
+}
 }  // namespace
 
 TControl::TControl(std::unique_ptr<detail::NativeControl> native) : native_(std::move(native)) {}
 TControl::~TControl() = default;
 
-int TControl::GetLeft() const { return native_->Widget()->pos().x(); }
-int TControl::GetTop() const { return native_->Widget()->pos().y(); }
-void TControl::SetLeft(int value) { native_->Widget()->move(value, GetTop()); }
-void TControl::SetTop(int value) { native_->Widget()->move(GetLeft(), value); }
+int TControl::GetLeft() const { return Corner(native_->Widget()).x(); }
+int TControl::GetTop() const { return Corner(native_->Widget()).y(); }
+void TControl::SetLeft(int value) { Move(native_->Widget(), QPoint(value, GetTop())); }
+void TControl::SetTop(int value) { Move(native_->Widget(), QPoint(GetLeft(), value)); }
 
 int TControl::GetWidth() const {
     QWidget* widget = native_->Widget();
@@ -62,7 +74,7 @@ void TControl::SetHeight(int value) {
 bool TControl::GetVisible() const { return native_->Widget()->isVisible(); }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    native_->Widget()->move(left, top);
+    Move(native_->Widget(), QPoint(left, top));
     SetWidth(width);
     SetHeight(height);
 }

@@ -25,7 +25,7 @@ void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight
     form.Window().SetClientSize(clientWidth, clientHeight);
     form.Position = position;
     // With poDefault the system picks the place when the window first shows.
-    if (position == poDesigned) form.Window().move(left, top);
+    if (position == poDesigned) form.Window().MoveCorner(QPoint(left, top));
 }
 
 void ChainTabOrder(std::vector<TWinControl*> controls) {

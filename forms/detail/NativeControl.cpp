@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -80,6 +81,28 @@ QMargins FormWindow::FrameMargins() const {
         if (const QMargins margins = other->windowHandle()->frameMargins(); !margins.isNull()) return margins;
     }
     return {};
+}
+
+QPoint FormWindow::Corner() const { return isVisible() ? pos() : hiddenCorner_; }
+
+void FormWindow::MoveCorner(QPoint corner) {
+    hiddenCorner_ = corner;
+    if (windowHandle() && !isVisible() && !hiddenFrame_.isNull()) {
+        // Once hidden, the window has no frame for Qt, which would then put
+        // the client where the frame belongs: place the client inside the
+        // frame it will get back.
+        setGeometry(QRect(corner + QPoint(hiddenFrame_.left(), hiddenFrame_.top()), size()));
+        return;
+    }
+    move(corner);
+}
+
+void FormWindow::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) {
+        hiddenCorner_ = pos();
+        hiddenFrame_ = FrameMargins();
+    }
+    QWidget::hideEvent(event);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

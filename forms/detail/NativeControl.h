@@ -61,14 +61,23 @@ public:
     // the window was ever shown.
     QMargins FrameMargins() const;
 
+    // The outer frame's corner on the screen. While the window is hidden Qt
+    // reports a moved window's position off by the frame, so the corner
+    // asked for is kept here until the window shows.
+    QPoint Corner() const;
+    void MoveCorner(QPoint corner);
+
     std::function<void()> onCloseRequest;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Relayout();
 
+    QPoint hiddenCorner_;
+    QMargins hiddenFrame_;
     QWidget* client_;
     QMenuBar* menuBar_ = nullptr;
     int clientWidth_ = 0;

@@ -1,0 +1,133 @@
+# Shared by the tests that drive the real program under Xvfb: a display of
+# its own with a window manager, and helpers that act as a person would.
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "${XDG_RUNTIME_DIR:-/nonexistent}/app.log" ] && sed 's/^/  program: /' "$XDG_RUNTIME_DIR/app.log" >&2
+  exit 1
+}
+check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
+
+start_display() {
+  local n
+  for n in $(seq 40 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUMBER=$n; break; fi
+  done
+  [ -n "${DISPLAY_NUMBER:-}" ] || fail "no free display number"
+  export DISPLAY=":$DISPLAY_NUMBER"
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
+  export XDG_RUNTIME_DIR; XDG_RUNTIME_DIR=$(mktemp -d)
+  unset QT_QPA_PLATFORM
+  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  trap stop_display EXIT
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+  # Cyrillic first, so that typed Russian text and Alt with a Russian letter
+  # are what a person on a Russian layout sends. Set before the window
+  # manager starts: a keymap change while it starts up loses map requests.
+  setxkbmap -layout ru,us
+  openbox >/dev/null 2>&1 &
+  WM_PID=$!
+  # openbox names itself on the root window more than once while it starts;
+  # windows mapped before it settles are lost, so wait for two sightings.
+  local seen=0
+  for _ in $(seq 200); do
+    if xprop -root _OB_THEME 2>/dev/null | grep -q '='; then
+      seen=$((seen + 1)); [ $seen -ge 2 ] && break
+    else
+      seen=0
+    fi
+    sleep 0.1
+  done
+  [ $seen -ge 2 ] || fail "openbox did not start"
+}
+
+stop_display() {
+  [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
+  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$XDG_RUNTIME_DIR"
+}
+
+# xdotool takes a title as a regular expression.
+title_pattern() { printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')"; }
+
+# Waits for a visible window with exactly this title; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "$(title_pattern "$1")" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+wait_gone() {
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name "$(title_pattern "$1")" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The outer frame's corner: the client's true corner (xwininfo) less the
+# frame's left and top widths.
+frame_corner() {
+  local x y extents left top
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //')
+  left=$(echo "$extents" | cut -d, -f1 | tr -d ' ')
+  top=$(echo "$extents" | cut -d, -f3 | tr -d ' ')
+  echo "$((x - left)),$((y - top))"
+}
+
+client_size() {
+  local w h
+  w=$(xwininfo -id "$1" | awk '/Width:/ {print $2}')
+  h=$(xwininfo -id "$1" | awk '/Height:/ {print $2}')
+  echo "${w}x${h}"
+}
+
+# Clicks the close box: openbox puts it at the right end of the title bar.
+click_close_box() {
+  local corner x y w right
+  corner=$(frame_corner "$1")
+  x=${corner%,*}; y=${corner#*,}
+  w=$(xwininfo -id "$1" | awk '/Width:/ {print $2}')
+  right=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //' | cut -d, -f2 | tr -d ' ')
+  xdotool mousemove $((x + w + right - 8)) $((y + 10)) click 1
+}
+
+say() {
+  xdotool type --delay 30 "$1"
+  xdotool key Return
+  sleep 0.2
+}
+
+# The transcript's text, as the person would copy it: Tab twice from the
+# input line, select all, copy; read back while the program runs.
+transcript() {
+  xdotool key Tab Tab ctrl+a ctrl+c
+  sleep 0.3
+  xclip -o -selection clipboard
+  xdotool key Tab
+  sleep 0.1
+}
+
+wait_exit() {
+  local code
+  for _ in $(seq 200); do
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      wait "$APP_PID"; code=$?
+      APP_PID=
+      echo "$code"
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo timeout
+}
