@@ -34,6 +34,9 @@ TEST_F(MainWindowTest, StartsEmptyWithTheInputLineFocusedAndThePhraseBaseLoaded)
     EXPECT_EQ(KeyWords[9], "ПРИВЕТ");
     EXPECT_TRUE(Nobody->Replika->Focused());
     EXPECT_EQ(forms::Application->MainForm, Nobody);
+    // The designed face, or the system's sans-serif at the same pixel size.
+    EXPECT_EQ(WidgetOf(*Nobody->Replika)->font().pixelSize(), 11);
+    EXPECT_EQ(WidgetOf(*AboutTB->Label1)->font().pixelSize(), 11);
 }
 
 // Watches what the transcript holds when its window is shown.
