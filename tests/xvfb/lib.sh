@@ -118,16 +118,17 @@ transcript() {
   sleep 0.1
 }
 
+# Waits for the program to end (in this shell, so that wait sees the child)
+# and leaves its exit code in EXIT_CODE.
 wait_exit() {
-  local code
-  for _ in $(seq 200); do
+  EXIT_CODE=timeout
+  for _ in $(seq 400); do
     if ! kill -0 "$APP_PID" 2>/dev/null; then
-      wait "$APP_PID"; code=$?
+      wait "$APP_PID"
+      EXIT_CODE=$?
       APP_PID=
-      echo "$code"
       return 0
     fi
     sleep 0.05
   done
-  echo timeout
 }

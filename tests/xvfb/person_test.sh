@@ -77,16 +77,16 @@ wait_gone "   О программе" || fail "Enter did not close About"
 
 # "&Выход": Alt+Д, then В.
 xdotool key alt+Cyrillic_de Cyrillic_ve
-check_eq "$(wait_exit)" 0 "exit code after Выход"
+wait_exit; check_eq "$EXIT_CODE" 0 "exit code after Выход"
 
 # --- Closing the main window ends the program too: close box, then Alt+F4.
 start_app
 say "Привет"
 click_close_box "$MAIN"
-check_eq "$(wait_exit)" 0 "exit code after the close box"
+wait_exit; check_eq "$EXIT_CODE" 0 "exit code after the close box"
 
 start_app
 xdotool key alt+F4
-check_eq "$(wait_exit)" 0 "exit code after Alt+F4"
+wait_exit; check_eq "$EXIT_CODE" 0 "exit code after Alt+F4"
 
 echo "1 passed, 0 failed"

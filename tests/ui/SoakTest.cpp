@@ -1,0 +1,79 @@
+// A long session in process: 100,000 says of random lines (empty, huge,
+// every script, control characters), a new dialog every 1,000, and each
+// dialog opened and closed 1,000 times. Nothing crashes, every clear starts
+// the transcript empty, and memory after the last clear is what it was
+// after the first.
+#include <QMessageBox>
+#include <fstream>
+#include <random>
+#include <unistd.h>
+
+#include "ProgramTest.h"
+
+namespace tarabon::test {
+namespace {
+
+long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+QString RandomLine(std::mt19937& random) {
+    static const QString pieces[] = {
+        QStringLiteral("привет"), QStringLiteral("Как дела?"), QStringLiteral(" ты "), QStringLiteral(" я "),
+        QStringLiteral("Hello"), QStringLiteral("日本語"), QStringLiteral("🙂"), QStringLiteral("ё"),
+        QStringLiteral("Ελληνικά"), QStringLiteral("עברית"), QStringLiteral("\t\x01\x1b"), QStringLiteral("?"),
+        QStringLiteral("  "), QStringLiteral("ИЛИ"), QStringLiteral("\u200d\u0301"), QString(QChar(0xFFFD)),
+    };
+    std::uniform_int_distribution<int> kind(0, 999);
+    const int k = kind(random);
+    if (k == 0) return QString(100000, QChar(u'ж'));  // a huge line now and then
+    if (k < 50) return QString();                     // empty
+    std::uniform_int_distribution<int> count(1, 12), piece(0, std::size(pieces) - 1);
+    QString line;
+    for (int i = count(random); i > 0; --i) line += pieces[piece(random)];
+    return line;
+}
+
+class SoakTest : public ProgramTest {};
+
+TEST_F(SoakTest, ALongSessionNeitherCrashesNorGrows) {
+    std::mt19937 random(2026);
+    long afterFirstClear = 0, afterLastClear = 0;
+    const int says = 100000;
+    for (int say = 1; say <= says; ++say) {
+        Replika()->setText(RandomLine(random));
+        QTest::keyClick(WindowOf(*Nobody), Qt::Key_Return);
+        ASSERT_TRUE(Nobody->Replika->Text().empty()) << "say " << say;
+        if (say % 1000 == 0) {
+            ASSERT_EQ(Nobody->Dialog->Lines->Count(), 2000u) << "say " << say;
+            Nobody->N2->Action()->trigger();
+            ASSERT_EQ(TranscriptText(), "") << "say " << say;
+            QCoreApplication::processEvents();
+            if (say == 1000) afterFirstClear = ResidentKiB();
+            afterLastClear = ResidentKiB();
+        }
+    }
+
+    for (int round = 0; round < 1000; ++round) {
+        WhenModal([](QWidget*) { HelpTB->Close(); });
+        Nobody->N5->Action()->trigger();
+        WhenModal([](QWidget*) { Click(*AboutTB->Button1); });
+        Nobody->N6->Action()->trigger();
+        ASSERT_FALSE(HelpTB->Visible);
+        ASSERT_FALSE(AboutTB->Visible);
+    }
+    Nobody->N2->Action()->trigger();
+    QCoreApplication::processEvents();
+    const long afterDialogs = ResidentKiB();
+
+    std::printf("resident memory: %ld KiB after the first clear, %ld KiB after the last, %ld KiB after the dialogs\n",
+                afterFirstClear, afterLastClear, afterDialogs);
+    EXPECT_LE(afterLastClear, afterFirstClear * 11 / 10);
+    EXPECT_LE(afterDialogs, afterFirstClear * 11 / 10);
+}
+
+}  // namespace
+}  // namespace tarabon::test
