@@ -84,14 +84,15 @@ int main(int argc, char** argv) {
     Nobody->Replika->SetFocus();
     Settle();
 
-    std::printf("One say, median of 15, by the transcript's size before it:\n");
-    std::printf("%12s %12s\n", "lines", "ms per say");
+    constexpr int kSays = 61;
+    std::printf("One say, median and fastest of %d, by the transcript's size before it:\n", kSays);
+    std::printf("%12s %12s %12s\n", "lines", "median ms", "fastest ms");
     const int sizes[] = {0, 10000, 100000, 1000000};
     double smallest = 0, largest = 0;
     for (const int lines : sizes) {
         FillTranscript(lines);
         std::vector<double> says;
-        for (int i = 0; i < 15; ++i) {
+        for (int i = 0; i < kSays; ++i) {
             says.push_back(TimeOneSay(QStringLiteral("Привет, как дела у тебя сегодня")));
             // Keep the size what it says: take the two new lines off again.
             QTextCursor cursor(Transcript()->document());
@@ -102,9 +103,9 @@ int main(int argc, char** argv) {
         const double median = Median(says);
         if (lines == sizes[0]) smallest = median;
         largest = median;
-        std::printf("%12d %12.3f\n", lines, median);
+        std::printf("%12d %12.3f %12.3f\n", lines, median, *std::min_element(says.begin(), says.end()));
     }
-    std::printf("ratio 1,000,000 lines / 0 lines: %.2f\n\n", largest / smallest);
+    std::printf("ratio of the medians, 1,000,000 lines / 0 lines: %.2f\n\n", largest / smallest);
 
     // A huge line, pasted and said.
     Nobody->Dialog->Lines->Clear();
