@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWindow>
+#include <algorithm>
 #include <climits>
 #include <exception>
 
@@ -114,9 +115,34 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 // --- EditWidget
 
+namespace {
+bool IsLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+}  // namespace
+
 EditWidget::EditWidget(QWidget* parent) : QLineEdit(parent) {
     // No length limit, where Qt's default would cut at 32767 characters.
     setMaxLength(INT_MAX);
+    // Qt's line edit keeps the line breaks of pasted or dropped text; a
+    // single line must not, or one say would put more than one line into a
+    // transcript. Each break (CR LF counting as one) becomes a blank.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (std::none_of(text.begin(), text.end(), IsLineBreak)) return;
+        QString single;
+        single.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!IsLineBreak(text[i])) {
+                single += text[i];
+                continue;
+            }
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            single += u' ';
+        }
+        const qsizetype cursor = cursorPosition() - (text.size() - single.size());
+        setText(single);
+        setCursorPosition(static_cast<int>(std::clamp<qsizetype>(cursor, 0, single.size())));
+    });
 }
 
 QString EditWidget::FilterTyped(const QString& typed) {

@@ -1,6 +1,8 @@
 // The layer's promises, checked with real input on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -282,6 +284,26 @@ TEST_F(FormsTest, TabFollowsTheTabOrderBothWays) {
     for (TWinControl* next : backward) {
         Press(Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_TRUE(next->Focused());
+    }
+}
+
+TEST_F(FormsTest, PastedLineBreaksBecomeBlanksInTheEdit) {
+    const struct {
+        QString pasted;
+        std::string kept;
+    } cases[] = {
+        {QStringLiteral("один\nдва"), "один два"},
+        {QStringLiteral("раз\r\nдва\rтри\n"), "раз два три "},
+        {QStringLiteral("a\u2029b\u2028c"), "a b c"},
+        {QStringLiteral("без переносов\t"), "без переносов\t"},
+    };
+    for (const auto& c : cases) {
+        main->Edit1->Text = "";
+        main->Edit1->SetFocus();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(main->Edit1->Text(), c.kept);
+        EXPECT_EQ(Edit()->cursorPosition(), Edit()->text().size()) << "the caret stays after the paste";
     }
 }
 
