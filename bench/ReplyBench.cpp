@@ -17,8 +17,13 @@ void BM_ReplyTypical(benchmark::State& state) {
     RandomSource random;
     random.Seed(1);
     const std::vector<std::string> lines = {
-        "Привет!", "Как дела?", "Кто ты такой?", "Мне кажется, ты прав",
-        "Сегодня хорошая погода, не правда ли", "Ну ладно", "",
+        "Привет!",
+        "Как дела?",
+        "Кто ты такой?",
+        "Мне кажется, ты прав",
+        "Сегодня хорошая погода, не правда ли",
+        "Ну ладно",
+        "",
     };
     std::size_t i = 0;
     for (auto _ : state) {
@@ -46,8 +51,9 @@ void BM_ReplyLongLine(benchmark::State& state) {
         i += length;
     }
     for (auto _ : state) benchmark::DoNotOptimize(Reply(text, random));
-    state.counters["ns_per_char"] = benchmark::Counter(
-        static_cast<double>(characters), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_char"] =
+        benchmark::Counter(static_cast<double>(characters),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReplyLongLine)->RangeMultiplier(4)->Range(16, 1 << 20)->Arg(1000000)->Complexity(benchmark::oN);

@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
     std::vector<double> keysBefore;
     for (int i = 0; i < 20; ++i) keysBefore.push_back(TimeOneKey());
     InputLine()->clear();
-    const QString huge = QString(QStringLiteral("очень длинная строка ")).repeated(1000000 / 21 + 1).left(1000000);
+    const QString huge =
+        QString(QStringLiteral("очень длинная строка ")).repeated(1000000 / 21 + 1).left(1000000);
     QGuiApplication::clipboard()->setText(huge);
     QElapsedTimer clock;
     clock.start();
@@ -137,8 +138,8 @@ int main(int argc, char** argv) {
     std::printf("  Reply alone                %10.1f ms\n", replyMs);
     std::printf("  the whole say              %10.1f ms\n", say);
     std::printf("  transcript holds it whole  %10s\n", whole ? "yes" : "NO");
-    std::printf("  a key in the input line    %10.3f ms before, %.3f ms after (median of 20)\n", Median(keysBefore),
-                Median(keysAfter));
+    std::printf("  a key in the input line    %10.3f ms before, %.3f ms after (median of 20)\n",
+                Median(keysBefore), Median(keysAfter));
     (void)reply;
     return whole ? 0 : 1;
 }

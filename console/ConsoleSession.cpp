@@ -7,7 +7,8 @@ namespace tarabon::console {
 
 namespace {
 
-constexpr const char* kGreeting = "Тарабон слушает. Пишите по строке и нажимайте Enter; Ctrl+D заканчивает разговор.\n";
+constexpr const char* kGreeting =
+    "Тарабон слушает. Пишите по строке и нажимайте Enter; Ctrl+D заканчивает разговор.\n";
 constexpr const char* kPrompt = "> ";
 
 void WriteLine(std::ostream& out, const std::string& line) {
@@ -29,7 +30,8 @@ std::string Explanation(const AnswerChoice& choice) {
                         KeyWords[choice.withdrawnRow] + "\" withdrawn by the question rule";
             return text;
         }
-        case AnswerKind::Statement: break;
+        case AnswerKind::Statement:
+            break;
     }
     return "statement answer " + entry;
 }

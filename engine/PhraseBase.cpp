@@ -19,6 +19,7 @@ struct KeywordRow {
 
 // Blanks inside a keyword matter: " ТЫ " is found only between two blanks.
 // Row 10 has a greeting of its own, so that its answer can be reached.
+// clang-format off
 constexpr KeywordRow kKeywordRows[FilledKeyRowCount] = {
     {"ТЕБЯ ЗОВУТ?", "Меня зовут Тарабон."},
     {"ДЕЛА?", "У меня все хорошо, а у Вас?"},
@@ -177,6 +178,7 @@ constexpr const char* kStatementAnswers[StatementAnswerCount] = {
     "Такова жизнь.",
     ":)",
 };
+// clang-format on
 
 }  // namespace
 

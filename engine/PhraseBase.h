@@ -8,8 +8,8 @@
 
 namespace tarabon {
 
-inline constexpr std::size_t KeyRowCount = 100;        // slots of a keyword table
-inline constexpr std::size_t FilledKeyRowCount = 30;   // rows the scan reads
+inline constexpr std::size_t KeyRowCount = 100;       // slots of a keyword table
+inline constexpr std::size_t FilledKeyRowCount = 30;  // rows the scan reads
 inline constexpr std::size_t QuestionAnswerCount = 20;
 inline constexpr std::size_t StatementAnswerCount = 100;
 

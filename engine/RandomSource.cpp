@@ -11,7 +11,8 @@ void RandomSource::ReseedFromClock() {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     // Fold the whole tick count in, so that two starts within the same
     // second still get different seeds.
-    std::seed_seq seq{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) >> 32)};
+    std::seed_seq seq{static_cast<std::uint32_t>(ticks),
+                      static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) >> 32)};
     engine_.seed(seq);
 }
 

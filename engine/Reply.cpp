@@ -59,9 +59,12 @@ AnswerChoice ChooseAnswer(std::string_view phrase, const PhraseTable<KeyRowCount
 
 const std::string& AnswerText(const AnswerChoice& choice) {
     switch (choice.kind) {
-        case AnswerKind::Keyword: return KeyAnswers[choice.entry];
-        case AnswerKind::Question: return QuestionAnswers[choice.entry];
-        case AnswerKind::Statement: break;
+        case AnswerKind::Keyword:
+            return KeyAnswers[choice.entry];
+        case AnswerKind::Question:
+            return QuestionAnswers[choice.entry];
+        case AnswerKind::Statement:
+            break;
     }
     return StatementAnswers[choice.entry];
 }

@@ -60,7 +60,8 @@ void TApplication::Terminate() {
     // Posted, so that the handler asking for it runs to its end first. exit,
     // not quit: quit would first ask every window to close, and the main
     // form answers a close by asking to terminate.
-    QMetaObject::invokeMethod(core_.get(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        core_.get(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 }  // namespace forms

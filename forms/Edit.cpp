@@ -6,7 +6,9 @@
 namespace forms {
 
 namespace {
-detail::EditWidget* Widget(const TEdit& edit) { return static_cast<detail::EditWidget*>(edit.Native().Widget()); }
+detail::EditWidget* Widget(const TEdit& edit) {
+    return static_cast<detail::EditWidget*>(edit.Native().Widget());
+}
 }  // namespace
 
 TEdit::TEdit(TForm& owner)

@@ -29,8 +29,9 @@ void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight
 }
 
 void ChainTabOrder(std::vector<TWinControl*> controls) {
-    std::stable_sort(controls.begin(), controls.end(),
-                     [](const TWinControl* a, const TWinControl* b) { return a->GetTabOrder() < b->GetTabOrder(); });
+    std::stable_sort(controls.begin(), controls.end(), [](const TWinControl* a, const TWinControl* b) {
+        return a->GetTabOrder() < b->GetTabOrder();
+    });
     for (std::size_t i = 0; i + 1 < controls.size(); ++i)
         QWidget::setTabOrder(controls[i]->Native().Widget(), controls[i + 1]->Native().Widget());
     for (TWinControl* control : controls) control->Native().Widget()->setFocusPolicy(Qt::StrongFocus);

@@ -154,7 +154,9 @@ void ApplyFormDescription(F& form, const FormDescription<F>& description) {
     }
 
     std::vector<TWinControl*> tabStops;
-    auto place = [](TControl& control, const TBounds& b) { control.SetBounds(b.Left, b.Top, b.Width, b.Height); };
+    auto place = [](TControl& control, const TBounds& b) {
+        control.SetBounds(b.Left, b.Top, b.Width, b.Height);
+    };
     for (const auto& component : description.Components) {
         std::visit(
             [&](const auto& d) {
@@ -165,7 +167,9 @@ void ApplyFormDescription(F& form, const FormDescription<F>& description) {
                     place(*edit, d.Bounds);
                     edit->SetTabOrder(d.TabOrder);
                     if (d.OnKeyPress)
-                        edit->OnKeyPress = [&form, h = d.OnKeyPress](TObject* s, Char& key) { (form.*h)(s, key); };
+                        edit->OnKeyPress = [&form, h = d.OnKeyPress](TObject* s, Char& key) {
+                            (form.*h)(s, key);
+                        };
                     tabStops.push_back(edit);
                 } else if constexpr (std::is_same_v<D, ButtonDescription<F>>) {
                     auto* button = form.Own(std::make_unique<TButton>(form));
@@ -200,11 +204,13 @@ void ApplyFormDescription(F& form, const FormDescription<F>& description) {
 
     if (description.OnShow) form.OnShow = detail::BindNotify(form, description.OnShow);
     if (description.OnClose)
-        form.OnClose = [&form, h = description.OnClose](TObject* s, TCloseAction& action) { (form.*h)(s, action); };
+        form.OnClose = [&form, h = description.OnClose](TObject* s, TCloseAction& action) {
+            (form.*h)(s, action);
+        };
 
     // Placed last: the menu bar's height is known only once it has its items.
-    detail::PlaceForm(form, description.Left, description.Top, description.ClientWidth, description.ClientHeight,
-                      description.Position);
+    detail::PlaceForm(form, description.Left, description.Top, description.ClientWidth,
+                      description.ClientHeight, description.Position);
 }
 
 }  // namespace forms

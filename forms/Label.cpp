@@ -11,7 +11,8 @@ namespace {
 QLabel* Widget(const TLabel& label) { return static_cast<QLabel*>(label.Native().Widget()); }
 }  // namespace
 
-TLabel::TLabel(TForm& owner) : TControl(std::make_unique<detail::NativeControl>(new QLabel(owner.ClientWidget()))) {
+TLabel::TLabel(TForm& owner)
+    : TControl(std::make_unique<detail::NativeControl>(new QLabel(owner.ClientWidget()))) {
     Widget(*this)->setTextFormat(Qt::PlainText);
     Widget(*this)->setWordWrap(false);
 }

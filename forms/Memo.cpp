@@ -10,7 +10,9 @@
 namespace forms {
 
 namespace {
-detail::MemoWidget* Widget(const TMemo& memo) { return static_cast<detail::MemoWidget*>(memo.Native().Widget()); }
+detail::MemoWidget* Widget(const TMemo& memo) {
+    return static_cast<detail::MemoWidget*>(memo.Native().Widget());
+}
 }  // namespace
 
 TMemo::TMemo(TForm& owner)

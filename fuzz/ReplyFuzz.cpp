@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(Phrase == Raised(text));
 
     const bool question = Phrase.find('?') != std::string::npos;
-    const bool aboutYouOrMe = Phrase.find(" ТЫ ") != std::string::npos || Phrase.find(" Я ") != std::string::npos;
+    const bool aboutYouOrMe =
+        Phrase.find(" ТЫ ") != std::string::npos || Phrase.find(" Я ") != std::string::npos;
     std::size_t firstRow = 0;
     for (std::size_t row = 1; row <= 30 && !firstRow; ++row)
         if (Phrase.find(KeyWords[row]) != std::string::npos) firstRow = row;

@@ -2,6 +2,7 @@
 // way the windowing system delivers them, so that modality and focus apply.
 #pragma once
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
@@ -10,7 +11,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <functional>
-#include <qpa/qwindowsysteminterface.h>
 
 #include "Control.h"
 #include "Form.h"
@@ -64,7 +64,8 @@ inline void Activate(const forms::TForm& form) {
 // character at a time, Cyrillic included.
 inline void Type(const QString& text) {
     for (const char32_t ch : text.toUcs4())
-        QTest::sendKeyEvent(QTest::Click, ActiveWindow(), Qt::Key_unknown, QString::fromUcs4(&ch, 1), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, ActiveWindow(), Qt::Key_unknown, QString::fromUcs4(&ch, 1),
+                            Qt::NoModifier);
     Settle();
 }
 
@@ -76,7 +77,8 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 inline void Click(const forms::TControl& control, QPoint at = {}) {
     QWidget* widget = WidgetOf(control);
     const QPoint local = at.isNull() ? widget->rect().center() : at;
-    QTest::mouseClick(WindowOf(control), Qt::LeftButton, Qt::NoModifier, widget->mapTo(widget->window(), local));
+    QTest::mouseClick(WindowOf(control), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(widget->window(), local));
     Settle();
 }
 

@@ -6,6 +6,7 @@ using namespace forms;
 
 const FormDescription<TNobody>& FormDescriptionOf(const TNobody*) {
     using F = TNobody;
+    // clang-format off
     static const FormDescription<F> description{
         .Caption = "Тарабон. Программа-собеседник",
         .Left = 250,
@@ -39,5 +40,6 @@ const FormDescription<TNobody>& FormDescriptionOf(const TNobody*) {
                                .Lines = {"Dialog"}, .ScrollBars = ssVertical},
         },
     };
+    // clang-format on
     return description;
 }

@@ -5,6 +5,7 @@ using namespace forms;
 
 const FormDescription<TAboutTB>& FormDescriptionOf(const TAboutTB*) {
     using F = TAboutTB;
+    // clang-format off
     static const FormDescription<F> description{
         .Caption = "   О программе",
         .Left = 201,
@@ -27,5 +28,6 @@ const FormDescription<TAboutTB>& FormDescriptionOf(const TAboutTB*) {
                                  .Caption = "Закрыть", .OnClick = &F::Button1Click},
         },
     };
+    // clang-format on
     return description;
 }

@@ -7,6 +7,7 @@ using namespace forms;
 THelpTB* HelpTB = nullptr;
 
 namespace {
+// clang-format off
 constexpr const char* kHelpLines[] = {
         "Программа Тарабон - пример простейшей необучаемой программы-собеседника.",
         "",
@@ -22,6 +23,7 @@ constexpr const char* kHelpLines[] = {
         "Данная программа написана в качестве примера к статье о написании простейших программ-собеседников. Полный текст статьи находится на сайте \"Мастерская Тарабона\" в разделе \"Программы-собеседники\": https://example.org/tarabon/sobesedniki/",
         "",
 };
+// clang-format on
 }  // namespace
 
 void THelpTB::FormShow(TObject*) {

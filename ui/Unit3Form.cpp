@@ -5,6 +5,7 @@ using namespace forms;
 
 const FormDescription<THelpTB>& FormDescriptionOf(const THelpTB*) {
     using F = THelpTB;
+    // clang-format off
     static const FormDescription<F> description{
         .Caption = "Как работает Тарабон?",
         .Left = 322,
@@ -20,5 +21,6 @@ const FormDescription<THelpTB>& FormDescriptionOf(const THelpTB*) {
             MemoDescription<F>{.Field = &F::TextTB, .Bounds = {0, 0, 473, 305}, .TabOrder = 0},
         },
     };
+    // clang-format on
     return description;
 }

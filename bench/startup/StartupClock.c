@@ -34,8 +34,9 @@ static char* window_title(Display* display, Window window) {
     int format;
     unsigned long count, after;
     unsigned char* data = NULL;
-    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) !=
-            Success || !data)
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) != Success ||
+        !data)
         return NULL;
     return (char*)data;
 }
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
     while (mapped < 0) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == MapNotify && has_title(display, event.xmap.window, title)) mapped = now_ms() - start;
+        if (event.type == MapNotify && has_title(display, event.xmap.window, title))
+            mapped = now_ms() - start;
         int status;
         if (waitpid(child, &status, WNOHANG) == child) {
             fprintf(stderr, "startup-clock: the program ended before its window showed\n");

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHideEvent>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -159,11 +159,16 @@ QString EditWidget::FilterTyped(const QString& typed) {
 namespace {
 int KeyFor(Char key) {
     switch (key) {
-        case 8: return Qt::Key_Backspace;
-        case 9: return Qt::Key_Tab;
-        case 13: return Qt::Key_Return;
-        case 27: return Qt::Key_Escape;
-        default: return Qt::Key_unknown;
+        case 8:
+            return Qt::Key_Backspace;
+        case 9:
+            return Qt::Key_Tab;
+        case 13:
+            return Qt::Key_Return;
+        case 27:
+            return Qt::Key_Escape;
+        default:
+            return Qt::Key_unknown;
     }
 }
 }  // namespace

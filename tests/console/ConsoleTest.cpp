@@ -29,9 +29,8 @@ std::string ReadFile(const fs::path& path) {
 class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tarabon-console-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("tarabon-console-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -129,8 +128,8 @@ TEST_F(ConsoleTest, ExplainTellsHowEachAnswerWasChosen) {
 
 TEST_F(ConsoleTest, BadCommandLinesAreRefusedBeforeReadingAnything) {
     const std::string cases[] = {
-        "--frobnicate", "-x", "--seed", "--seed abc", "--seed -1", "--seed +1", "--seed 4294967296",
-        "--seed=", "--seed ' 1'", "extra", "--explain --seed 1x",
+        "--frobnicate",      "-x",      "--seed",      "--seed abc", "--seed -1",           "--seed +1",
+        "--seed 4294967296", "--seed=", "--seed ' 1'", "extra",      "--explain --seed 1x",
     };
     for (const auto& args : cases) {
         const ConsoleRun run = RunConsole("Привет\n", args);

@@ -91,8 +91,8 @@ TEST_F(PhraseBaseTest, KeywordsAreCapitalsAndBlanksWithQuestionMarksOnlyEndingRo
             keyword.pop_back();
         }
         for (char32_t c : keyword)
-            EXPECT_TRUE((c >= U'А' && c <= U'Я') || c == U' ') << "row " << row << " has U+" << std::hex
-                                                                << static_cast<unsigned>(c);
+            EXPECT_TRUE((c >= U'А' && c <= U'Я') || c == U' ')
+                << "row " << row << " has U+" << std::hex << static_cast<unsigned>(c);
     }
 }
 

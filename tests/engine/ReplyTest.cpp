@@ -192,8 +192,9 @@ TEST_F(ReplyTest, ClockSeedsDiffer) {
 
 TEST_F(ReplyTest, MalformedAndForeignTextNeverBreaksTheRule) {
     const std::vector<std::string> lines = {
-        std::string("\xD0", 1), std::string("\xD1", 1), "\xFF\xFE\xFD", std::string("a\0b?", 4),
-        "\xD0\xB0\xD1", "\x80\x80 ты ?", "日本語のテキスト", "🙂 привет 🙂", std::string(1000, '?'),
+        std::string("\xD0", 1),  std::string("\xD1", 1),   "\xFF\xFE\xFD",
+        std::string("a\0b?", 4), "\xD0\xB0\xD1",           "\x80\x80 ты ?",
+        "日本語のテキスト",      "🙂 привет 🙂", std::string(1000, '?'),
     };
     for (const auto& typed : lines) {
         const ReplyLines reply = Reply(typed, random);

@@ -20,9 +20,9 @@ TEST(UpperCaseTest, RaisesOnlyTheSmallLettersAToYa) {
         {"живёшь", "ЖИВёШЬ"},
         {"Hello, privet 123", "Hello, privet 123"},
         {"αβγ straße", "αβγ straße"},
-        {"іїєґў ђћ", "іїєґў ђћ"},          // other Cyrillic letters stay small
-        {"ѐ Ѐ Џ ѝ", "ѐ Ѐ Џ ѝ"},            // the neighbours of а..я on both sides
-        {"п р", "П Р"},                   // the seam inside а..я
+        {"іїєґў ђћ", "іїєґў ђћ"},  // other Cyrillic letters stay small
+        {"ѐ Ѐ Џ ѝ", "ѐ Ѐ Џ ѝ"},    // the neighbours of а..я on both sides
+        {"п р", "П Р"},            // the seam inside а..я
         {"  привет  ", "  ПРИВЕТ  "},
         {"", ""},
         {"\t\r\x01", "\t\r\x01"},

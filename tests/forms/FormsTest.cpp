@@ -185,8 +185,11 @@ TEST_F(FormsTest, EnterOrSpaceClicksTheFocusedButtonAndEscapePressesNothing) {
         Qt::Key key;
         bool clicks;
     };
-    const KeyCase cases[] = {{Qt::Key_Return, true}, {Qt::Key_Enter, true}, {Qt::Key_Space, true},
-                             {Qt::Key_Escape, false}, {Qt::Key_A, false}};
+    const KeyCase cases[] = {{Qt::Key_Return, true},
+                             {Qt::Key_Enter, true},
+                             {Qt::Key_Space, true},
+                             {Qt::Key_Escape, false},
+                             {Qt::Key_A, false}};
     for (const auto& c : cases) {
         main->events.clear();
         main->Button1->SetFocus();

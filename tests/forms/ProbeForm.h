@@ -50,6 +50,7 @@ public:
 inline forms::FormDescription<TProbe> ProbeDescription(forms::TFormBorderStyle style, bool menu) {
     using namespace forms;
     using F = TProbe;
+    // clang-format off
     FormDescription<F> d{
         .Caption = style == bsDialog ? "Проба" : "Главная проба",
         .Left = 120,
@@ -77,6 +78,7 @@ inline forms::FormDescription<TProbe> ProbeDescription(forms::TFormBorderStyle s
             .Items = {{.Field = &F::N1, .Caption = "&Файл",
                        .Items = {{.Field = &F::N2, .Caption = "&Пункт", .OnClick = &F::N2Click}}}},
         };
+    // clang-format on
     return d;
 }
 

@@ -145,7 +145,7 @@ const CloseWay kAboutCloses[] = {
 
 TEST_F(DialogsTest, AboutClosesEveryWayAndGivesTheFocusBackToTheInputLine) {
     for (const auto& way : kAboutCloses) {
-        for (forms::TWinControl* before : {static_cast<forms::TWinControl*>(Nobody->Say), 
+        for (forms::TWinControl* before : {static_cast<forms::TWinControl*>(Nobody->Say),
                                            static_cast<forms::TWinControl*>(Nobody->Dialog)}) {
             Activate(*Nobody);
             before->SetFocus();
@@ -188,8 +188,8 @@ TEST_F(DialogsTest, WhileADialogIsOpenTheMainWindowDoesNotRespond) {
     bool menuOpened = true;
     WhenModal([&](QWidget*) {
         Click(*Nobody->Say);
-        QTest::sendKeyEvent(QTest::Click, WindowOf(*Nobody), static_cast<Qt::Key>(0x0414), QStringLiteral("д"),
-                            Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Click, WindowOf(*Nobody), static_cast<Qt::Key>(0x0414),
+                            QStringLiteral("д"), Qt::AltModifier);
         Settle();
         menuOpened = QApplication::activePopupWidget() != nullptr;
         CloseBox(WindowOf(*Nobody));  // its close box
@@ -213,7 +213,8 @@ TEST_F(DialogsTest, AboutLayout) {
     EXPECT_EQ(WidgetOf(*AboutTB->Button1)->geometry(), QRect(48, 128, 65, 20));
     EXPECT_EQ(WidgetOf(*AboutTB->Bevel1)->geometry(), QRect(8, 56, 145, 1));
     // Every caption fits on its one line inside the window.
-    for (forms::TLabel* label : {AboutTB->Label1, AboutTB->Label2, AboutTB->Label3, AboutTB->Label4, AboutTB->Label5}) {
+    for (forms::TLabel* label :
+         {AboutTB->Label1, AboutTB->Label2, AboutTB->Label3, AboutTB->Label4, AboutTB->Label5}) {
         EXPECT_EQ(label->Left, 16);
         EXPECT_LE(label->Left + label->Width, 161 - 8) << label->Caption();
     }

@@ -69,11 +69,13 @@ const SayPath kSayPaths[] = {
     {"Enter in the input line", [] { Press(Qt::Key_Return); }},
     {"keypad Enter in the input line", [] { Press(Qt::Key_Enter); }},
     {"a click on Сказать", [] { Click(*Nobody->Say); }},
-    {"Enter on the focused button", [] {
+    {"Enter on the focused button",
+     [] {
          Nobody->Say->SetFocus();
          Press(Qt::Key_Return);
      }},
-    {"Space on the focused button", [] {
+    {"Space on the focused button",
+     [] {
          Nobody->Say->SetFocus();
          Press(Qt::Key_Space);
      }},

@@ -3,10 +3,10 @@
 // dialog opened and closed 1,000 times. Nothing crashes, every clear starts
 // the transcript empty, and memory after the last clear is what it was
 // after the first.
+#include <unistd.h>
 #include <QMessageBox>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 #include "ProgramTest.h"
 
@@ -22,10 +22,12 @@ long ResidentKiB() {
 
 QString RandomLine(std::mt19937& random) {
     static const QString pieces[] = {
-        QStringLiteral("привет"), QStringLiteral("Как дела?"), QStringLiteral(" ты "), QStringLiteral(" я "),
-        QStringLiteral("Hello"), QStringLiteral("日本語"), QStringLiteral("🙂"), QStringLiteral("ё"),
-        QStringLiteral("Ελληνικά"), QStringLiteral("עברית"), QStringLiteral("\t\x01\x1b"), QStringLiteral("?"),
-        QStringLiteral("  "), QStringLiteral("ИЛИ"), QStringLiteral("\u200d\u0301"), QString(QChar(0xFFFD)),
+        QStringLiteral("привет"), QStringLiteral("Как дела?"),  QStringLiteral(" ты "),
+        QStringLiteral(" я "),    QStringLiteral("Hello"),      QStringLiteral("日本語"),
+        QStringLiteral("🙂"),   QStringLiteral("ё"),          QStringLiteral("Ελληνικά"),
+        QStringLiteral("עברית"),  QStringLiteral("\t\x01\x1b"), QStringLiteral("?"),
+        QStringLiteral("  "),     QStringLiteral("ИЛИ"),        QStringLiteral("\u200d\u0301"),
+        QString(QChar(0xFFFD)),
     };
     std::uniform_int_distribution<int> kind(0, 999);
     const int k = kind(random);
@@ -69,8 +71,9 @@ TEST_F(SoakTest, ALongSessionNeitherCrashesNorGrows) {
     QCoreApplication::processEvents();
     const long afterDialogs = ResidentKiB();
 
-    std::printf("resident memory: %ld KiB after the first clear, %ld KiB after the last, %ld KiB after the dialogs\n",
-                afterFirstClear, afterLastClear, afterDialogs);
+    std::printf(
+        "resident memory: %ld KiB after the first clear, %ld KiB after the last, %ld KiB after the dialogs\n",
+        afterFirstClear, afterLastClear, afterDialogs);
     EXPECT_LE(afterLastClear, afterFirstClear * 11 / 10);
     EXPECT_LE(afterDialogs, afterFirstClear * 11 / 10);
 }
