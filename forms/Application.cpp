@@ -3,7 +3,14 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QSocketNotifier>
 #include <exception>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 #include "detail/NativeControl.h"
 
@@ -34,6 +41,45 @@ struct TApplication::Core : QApplication {
     }
 };
 
+#ifdef Q_OS_UNIX
+namespace {
+// The session ending (logout, shutdown: SIGTERM or SIGHUP) or Ctrl+C in a
+// terminal ends the program the ordinary way, through the event loop. The
+// handler only writes a byte; the loop reads it.
+int signalPipe[2] = {-1, -1};
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+void OnEndingSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+void WatchEndingSignals(QObject* owner, const std::function<void()>& onSignal) {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [onSignal] {
+        char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        onSignal();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kEndingSignals) ::sigaction(signal, &action, nullptr);
+}
+
+void StopWatchingEndingSignals() {
+    if (signalPipe[0] < 0) return;
+    for (const int signal : kEndingSignals) ::signal(signal, SIG_DFL);
+    ::close(signalPipe[0]);
+    ::close(signalPipe[1]);
+    signalPipe[0] = signalPipe[1] = -1;
+}
+}  // namespace
+#endif
+
 TApplication::TApplication(int& argc, char** argv) : core_(std::make_unique<Core>(argc, argv)) {
     Application = this;
     QApplication::setApplicationName(QStringLiteral("tarabon"));
@@ -41,11 +87,17 @@ TApplication::TApplication(int& argc, char** argv) : core_(std::make_unique<Core
     // Windows are never closed by Qt itself; the main form's close ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
     if (MAINICON.Xpm) QApplication::setWindowIcon(QIcon(QPixmap(MAINICON.Xpm)));
+#ifdef Q_OS_UNIX
+    WatchEndingSignals(core_.get(), [this] { Terminate(); });
+#endif
 }
 
 TApplication::~TApplication() {
     // Newest first, as they were made.
     while (!forms_.empty()) forms_.pop_back();
+#ifdef Q_OS_UNIX
+    StopWatchingEndingSignals();
+#endif
     Application = nullptr;
 }
 

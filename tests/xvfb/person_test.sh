@@ -89,4 +89,12 @@ start_app
 xdotool key alt+F4
 wait_exit; check_eq "$EXIT_CODE" 0 "exit code after Alt+F4"
 
+# The session ending (SIGTERM at logout or shutdown) ends it the same way,
+# even with a modal window open.
+start_app
+xdotool key alt+Cyrillic_es Cyrillic_o
+wait_window "   О программе" >/dev/null || fail "About did not open"
+kill -TERM "$APP_PID"
+wait_exit; check_eq "$EXIT_CODE" 0 "exit code after SIGTERM"
+
 echo "1 passed, 0 failed"
