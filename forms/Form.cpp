@@ -67,7 +67,7 @@ void TForm::MakeVisible() {
 void TForm::Hide() { Window().hide(); }
 
 TModalResult TForm::ShowModal() {
-    if (modal_ || Visible) throw std::logic_error("Cannot make a visible window modal");
+    if (modal_ || Visible) throw std::logic_error("a form that is already showing cannot be shown modally");
     detail::FormWindow& window = Window();
     window.setWindowModality(Qt::ApplicationModal);
     modal_ = true;
