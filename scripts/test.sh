@@ -7,6 +7,12 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh test
 jobs=$(nproc)
+# Qt wants a private runtime folder; CI has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 
 echo "== build and test (build/)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARABON_WERROR=ON

@@ -39,13 +39,12 @@ click_input_line() {
 }
 for i in 0 1 2; do
   click_input_line "${windows[$i]}"
-  say "Копия $((i + 1))"
+  say "Привет, копия $((i + 1))"
 done
 for i in 0 1 2; do
   click_input_line "${windows[$i]}"
-  text=$(transcript)
-  check_eq "$(echo "$text" | head -n 1)" "Человек: Копия $((i + 1))" "copy $((i + 1))'s own say"
-  check_eq "$(echo "$text" | wc -l)" 2 "copy $((i + 1)) holds its own two lines only"
+  expect_transcript 0 "Человек: Привет, копия $((i + 1))"$'\nТарабон: Очень приятно Вас видеть.\n' \
+    "copy $((i + 1)) holds its own say only"
 done
 
 for i in 0 1 2; do

@@ -120,6 +120,20 @@ transcript() {
 
 # Waits for the program to end (in this shell, so that wait sees the child)
 # and leaves its exit code in EXIT_CODE.
+# Checks the transcript's last LINES lines (all when 0), asking again for a
+# while, since a slow machine may still be handling the keys typed.
+expect_transcript() {
+  local lines=$1 expected=$2 what=$3 text
+  for _ in $(seq 20); do
+    text=$(transcript; echo .)
+    text=${text%.}
+    [ "$lines" -gt 0 ] && text=$(printf '%s' "$text" | tail -n "$lines")
+    [ "$text" = "$expected" ] && return 0
+    sleep 0.5
+  done
+  fail "$what: expected [$expected], got [$text]"
+}
+
 wait_exit() {
   EXIT_CODE=timeout
   for _ in $(seq 400); do

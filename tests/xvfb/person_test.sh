@@ -26,7 +26,7 @@ check_eq "${size%x*}" 514 "main window's client width"
 say "Привет!"
 say "Как дела?"
 expected=$'Человек: Привет!\nТарабон: Очень приятно Вас видеть.\nЧеловек: Как дела?\nТарабон: У меня все хорошо, а у Вас?\n'
-check_eq "$(transcript; echo .)" "$expected." "transcript after two says"
+expect_transcript 0 "$expected" "transcript after two says"
 say "Кто ты такой"
 shot main 560x380+240+165
 
@@ -39,8 +39,7 @@ shot help 560x400+260+185
 xdotool key alt+F4
 wait_gone "Как работает Тарабон?" || fail "Alt+F4 did not close Help"
 say "Спасибо"
-tail=$(transcript | tail -n 2)
-check_eq "$tail" $'Человек: Спасибо\nТарабон: На здоровье!' "a say right after Help closed"
+expect_transcript 2 $'Человек: Спасибо\nТарабон: На здоровье!' "a say right after Help closed"
 
 # About: Alt+С, then О. Escape does nothing; the close box closes it.
 xdotool key alt+Cyrillic_es Cyrillic_o
