@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "Property.h"
 #include "Types.h"
@@ -14,10 +13,8 @@ namespace detail {
 class NativeControl;
 }
 
-class TComponent : public TObject {
-public:
-    std::string Name;
-};
+// Whatever a form owns: its controls and its menu.
+class TComponent : public TObject {};
 
 class TControl : public TComponent {
 public:
