@@ -11,7 +11,7 @@ test_packages=(
   googletest libgtest-dev libbenchmark-dev qt6-base-private-dev
   xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox libx11-dev
   valgrind clang libclang-rt-14-dev
-  dpkg-dev file lintian desktop-file-utils appstream clang-format git
+  dpkg-dev file lintian desktop-file-utils appstream clang-format git tmux
 )
 
 packages=("${build_packages[@]}")
