@@ -46,7 +46,7 @@ extern PhraseTable<StatementAnswerCount> StatementAnswers;
 // same texts.
 void LoadPhraseBase();
 
-// Gives back the memory of every slot; used when the program ends.
+// Empties every slot, as they are when the program starts.
 void ReleasePhraseBase();
 
 }  // namespace tarabon

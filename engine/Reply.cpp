@@ -87,9 +87,4 @@ ReplyLines Reply(std::string_view text, RandomSource& random) {
 
 ReplyLines Reply(std::string_view text) { return Reply(text, Random()); }
 
-void ReleaseReplyState() {
-    std::string().swap(Phrase);
-    std::string().swap(Answer);
-}
-
 }  // namespace tarabon

@@ -49,7 +49,4 @@ extern std::string Answer;
 ReplyLines Reply(std::string_view text, RandomSource& random);
 ReplyLines Reply(std::string_view text);
 
-// Gives back the memory of Phrase and Answer; used when the program ends.
-void ReleaseReplyState();
-
 }  // namespace tarabon

@@ -52,8 +52,12 @@ void TForm::SetModalResult(TModalResult value) {
     if (modal_ && value != mrNone && loop_) loop_->quit();
 }
 
-void TForm::Show() {
+void TForm::RunOnShow() {
     if (OnShow) detail::Dispatch([this] { OnShow(this); });
+}
+
+void TForm::Show() {
+    RunOnShow();
     MakeVisible();
 }
 
@@ -74,7 +78,7 @@ TModalResult TForm::ShowModal() {
     modalResult_ = mrNone;
     ModalLoop loop;
     loop_ = &loop;
-    if (OnShow) detail::Dispatch([this] { OnShow(this); });
+    RunOnShow();
     if (TForm* main = Application->MainForm; main && main != this && !window.windowHandle()) {
         // The window manager keeps a modal window above the main one. Made
         // after OnShow has placed the window, so the place stays the frame's.

@@ -41,7 +41,6 @@ public:
 
     TFormBorderStyle GetBorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TFormBorderStyle style, TBorderIcons icons);
-    TPosition Position = poDesigned;
     TMainMenu* Menu = nullptr;
 
     TNotifyEvent OnShow;
@@ -71,6 +70,7 @@ public:
 
 private:
     void CloseModal();
+    void RunOnShow();
     void MakeVisible();
 
     std::vector<std::unique_ptr<TComponent>> components_;

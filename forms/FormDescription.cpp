@@ -23,7 +23,6 @@ void ApplyFormProperties(TForm& form, const std::string& caption, TFormBorderSty
 
 void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight, TPosition position) {
     form.Window().SetClientSize(clientWidth, clientHeight);
-    form.Position = position;
     // With poDefault the system picks the place when the window first shows.
     if (position == poDesigned) form.Window().MoveCorner(QPoint(left, top));
 }

@@ -4,7 +4,6 @@
 // name does not compile.
 #pragma once
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <type_traits>

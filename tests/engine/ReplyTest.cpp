@@ -204,12 +204,5 @@ TEST_F(ReplyTest, MalformedAndForeignTextNeverBreaksTheRule) {
     }
 }
 
-TEST_F(ReplyTest, ReleasingTheStateEmptiesIt) {
-    Reply("Привет", random);
-    ReleaseReplyState();
-    EXPECT_TRUE(Phrase.empty());
-    EXPECT_TRUE(Answer.empty());
-}
-
 }  // namespace
 }  // namespace tarabon

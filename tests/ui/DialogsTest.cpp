@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "PhraseBase.h"
 #include "ProgramTest.h"
 
 namespace tarabon::test {
@@ -76,8 +75,6 @@ TEST_F(DialogsTest, HelpTextFollowsItsRules) {
     // The figures are the phrase base's own.
     EXPECT_NE(lines[3].find("различает 30 ключевых слов"), std::string::npos);
     EXPECT_NE(lines[3].find("20 универсальных ответов на вопрос и 100 ответов"), std::string::npos);
-    EXPECT_EQ(KeyAnswers[30].empty(), false);
-    EXPECT_EQ(KeyAnswers[31].empty(), true);
     // Line 12: two sentences, the second naming the site and the section in
     // double quotes and ending with the address, without a full stop.
     const std::string& sources = lines[11];

@@ -5,6 +5,7 @@
 
 #include "PhraseBase.h"
 #include "ProgramTest.h"
+#include "RandomSource.h"
 #include "Reply.h"
 
 namespace tarabon::test {
@@ -58,6 +59,26 @@ TEST(MainWindowStartUp, TheStoredLineDialogIsNeverSeen) {
     Nobody->Show();
     WidgetOf(*Nobody)->removeEventFilter(&watch);
     EXPECT_EQ(watch.seen, "");
+}
+
+// What showing does before the window is drawn: the transcript emptied, the
+// random source seeded anew from the clock, the phrase base loaded.
+TEST_F(MainWindowTest, FormShowEmptiesReseedsAndLoads) {
+    Nobody->Dialog->Lines->Add("старая строка");
+    ReleasePhraseBase();
+    Random().Seed(1);
+    RandomSource unseeded;
+    unseeded.Seed(1);
+    Nobody->FormShow(Nobody);
+    EXPECT_EQ(TranscriptText(), "");
+    EXPECT_EQ(KeyWords[9], "ПРИВЕТ");
+    EXPECT_EQ(StatementAnswers[100], ":)");
+    std::vector<int> afterShow, withoutReseed;
+    for (int i = 0; i < 8; ++i) {
+        afterShow.push_back(Random().Draw(1000000));
+        withoutReseed.push_back(unseeded.Draw(1000000));
+    }
+    EXPECT_NE(afterShow, withoutReseed);
 }
 
 struct SayPath {
