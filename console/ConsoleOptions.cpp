@@ -27,9 +27,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         parsed.error = std::move(message);
         return parsed;
     };
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+        if (optionsEnded) return fail("unexpected argument " + Quoted(arg));
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
             parsed.options.help = true;
         } else if (arg == "--version") {
             parsed.options.version = true;
@@ -65,7 +69,10 @@ std::string UsageText() {
            "  --seed N    seed the random answers with N (0 to 4294967295), so a run can be replayed\n"
            "  --explain   after each answer, tell on standard error how it was chosen\n"
            "  --help      show this help and exit\n"
-           "  --version   show the version and exit\n";
+           "  --version   show the version and exit\n"
+           "\n"
+           "Exit status: 0 at the end of input, 1 when standard input can't be read or\n"
+           "an answer or explanation can't be written, 2 for a bad command line.\n";
 }
 
 }  // namespace tarabon::console

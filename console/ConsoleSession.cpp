@@ -1,19 +1,14 @@
 #include "ConsoleSession.h"
 
-#include <istream>
-#include <ostream>
-
 namespace tarabon::console {
 
 namespace {
 
 constexpr const char* kGreeting =
     "Тарабон слушает. Пишите по строке и нажимайте Enter; Ctrl+D заканчивает разговор.\n";
-constexpr const char* kPrompt = "> ";
-
-void WriteLine(std::ostream& out, const std::string& line) {
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    out.put('\n');
+void WriteLine(BlockWriter& out, std::string_view line) {
+    out.Append(line);
+    out.Append("\n");
 }
 
 }  // namespace
@@ -36,26 +31,40 @@ std::string Explanation(const AnswerChoice& choice) {
     return "statement answer " + entry;
 }
 
-void RunSession(std::istream& in, std::ostream& out, std::ostream& err, const SessionSettings& settings) {
-    if (settings.interactive) out << kGreeting;
-    std::string line;
+SessionOutcome RunSession(LineSource& in, BlockWriter& out, BlockWriter& err,
+                          const SessionSettings& settings) {
+    using End = SessionOutcome::End;
+    const auto failed = [](End end, const BlockWriter& writer) {
+        return SessionOutcome{end, writer.Error()};
+    };
+    if (settings.greet) out.Append(kGreeting);
+    std::string_view line;
     while (true) {
-        if (settings.interactive) out << kPrompt << std::flush;
-        if (!std::getline(in, line)) break;
-        // The line ended at LF unless the input ended first; one CR before
-        // that LF belongs to the line break, not to the line.
-        if (!in.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+        // Before waiting for the next line, the answers so far must be out:
+        // a program that talks to us line by line waits for them.
+        if (!in.LineInHand() && !out.Flush()) return failed(End::WriteFailed, out);
+        const LineSource::Result got = in.Next(line);
+        if (got == LineSource::Result::End) break;
+        if (got == LineSource::Result::Failed) {
+            out.Flush();
+            return {End::ReadFailed, in.Error()};
+        }
 
         const ReplyLines reply = Reply(line);
         WriteLine(out, reply.PersonLine);
         WriteLine(out, reply.AnswerLine);
-        out.flush();
+        if (out.Failed()) return failed(End::WriteFailed, out);
         if (settings.explain) {
+            // Each explanation follows its answer, also when both streams
+            // go to one place.
             WriteLine(err, Explanation(reply.Choice));
-            err.flush();
+            if (!out.Flush()) return failed(End::WriteFailed, out);
+            if (!err.Flush()) return failed(End::ExplainFailed, err);
         }
     }
-    if (settings.interactive) out << '\n' << std::flush;
+    if (settings.greet) out.Append("\n");
+    if (!out.Flush()) return failed(End::WriteFailed, out);
+    return {};
 }
 
 }  // namespace tarabon::console

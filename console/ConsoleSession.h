@@ -1,23 +1,32 @@
-// The conversation loop of tarabon-console, over any pair of streams.
+// The conversation loop of tarabon-console.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 
 #include "Reply.h"
+#include "Streams.h"
 
 namespace tarabon::console {
 
 struct SessionSettings {
     bool explain = false;
-    bool interactive = false;  // greet and prompt: both ends are a terminal
+    bool greet = false;  // a person at a terminal: say hello, and goodbye at the end
+};
+
+struct SessionOutcome {
+    enum class End { InputEnded, ReadFailed, WriteFailed, ExplainFailed };
+    End end = End::InputEnded;
+    int error = 0;  // the errno value behind a failure
 };
 
 // One line for --explain: how the answer was chosen.
 std::string Explanation(const AnswerChoice& choice);
 
-// Reads `in` line by line until its end and answers each line on `out`.
+// Answers every line of `in` on `out` until the input ends or a read or write
+// fails; the first failure ends the run at once. Output is gathered while
+// more input is in hand and written before the loop would wait for input.
 // Expects the phrase base loaded and the random source seeded.
-void RunSession(std::istream& in, std::ostream& out, std::ostream& err, const SessionSettings& settings);
+SessionOutcome RunSession(LineSource& in, BlockWriter& out, BlockWriter& err,
+                          const SessionSettings& settings);
 
 }  // namespace tarabon::console

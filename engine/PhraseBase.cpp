@@ -3,6 +3,8 @@
 // written here, punctuation and case included.
 #include "PhraseBase.h"
 
+#include "KeywordMatcher.h"
+
 namespace tarabon {
 
 PhraseTable<KeyRowCount> KeyWords;
@@ -191,6 +193,7 @@ void LoadPhraseBase() {
         QuestionAnswers[entry] = kQuestionAnswers[entry - 1];
     for (std::size_t entry = 1; entry <= StatementAnswerCount; ++entry)
         StatementAnswers[entry] = kStatementAnswers[entry - 1];
+    RebuildLoadedKeywords();
 }
 
 void ReleasePhraseBase() {

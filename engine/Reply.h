@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "KeywordMatcher.h"
 #include "PhraseBase.h"
 #include "RandomSource.h"
 
@@ -27,10 +28,9 @@ struct AnswerChoice {
 // empty needle occurs nowhere.
 bool Contains(std::string_view haystack, std::string_view needle);
 
-// The decision alone: `phrase` is the upper-cased line. Draws from `random`
-// at most once, and not at all when a keyword answer stands.
-AnswerChoice ChooseAnswer(std::string_view phrase, const PhraseTable<KeyRowCount>& keyWords,
-                          RandomSource& random);
+// The decision alone, from what the upper-cased line holds. Draws from
+// `random` at most once, and not at all when a keyword answer stands.
+AnswerChoice ChooseAnswer(const KeywordMatches& matches, RandomSource& random);
 
 // The phrase base's text for a choice.
 const std::string& AnswerText(const AnswerChoice& choice);

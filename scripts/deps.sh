@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6widgets6 fontconfig fonts-dejavu-core
+  qt6-base-dev libqt6widgets6 fontconfig fonts-dejavu-core libedit-dev
 )
 test_packages=(
   googletest libgtest-dev libbenchmark-dev qt6-base-private-dev

@@ -1,10 +1,17 @@
 // tarabon-console driven as a script would drive it: input through a pipe.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +173,101 @@ TEST_F(ConsoleTest, HugeAndStrangeLinesAreAnsweredWhole) {
     EXPECT_EQ(lines[0], "Человек: " + huge);
     EXPECT_EQ(lines[2], "Человек: " + strange);
     EXPECT_EQ(lines[5], "Тарабон: Очень приятно Вас видеть.");
+}
+
+// Every failure to read or write ends the run with one line and exit 1;
+// options end at "--", and no operand is taken.
+TEST_F(ConsoleTest, FailuresAndOperandsEndTheRunWithOneLineAndItsExitCode) {
+    struct Case {
+        std::string shell;  // $C is the console; its status goes to $RC
+        int exitCode;
+        std::string message;  // the one line on standard error; "" for none
+    };
+    const Case cases[] = {
+        // SIGPIPE ignored, endless input: the first failed write ends it.
+        {"trap '' PIPE; yes Привет | timeout 20 \"$C\" 2>\"$E\" | head -1 >/dev/null; echo ${PIPESTATUS[1]} "
+         ">\"$RC\"",
+         1, "tarabon-console: write error: Broken pipe"},
+        {"echo Привет | \"$C\" >/dev/full 2>\"$E\"; echo $? >\"$RC\"", 1,
+         "tarabon-console: write error: No space left on device"},
+        {"\"$C\" --help >/dev/full 2>\"$E\"; echo $? >\"$RC\"", 1,
+         "tarabon-console: write error: No space left on device"},
+        {"\"$C\" --version >/dev/full 2>\"$E\"; echo $? >\"$RC\"", 1,
+         "tarabon-console: write error: No space left on device"},
+        // Nothing can be said where standard error itself is full.
+        {"echo Привет | \"$C\" --explain >/dev/null 2>/dev/full; echo $? >\"$RC\"; : >\"$E\"", 1, ""},
+        {"\"$C\" </ >/dev/null 2>\"$E\"; echo $? >\"$RC\"", 1, "tarabon-console: read error: Is a directory"},
+        {"\"$C\" <&- >/dev/null 2>\"$E\"; echo $? >\"$RC\"", 1,
+         "tarabon-console: read error: Bad file descriptor"},
+        {"echo Привет | \"$C\" -- --seed 1 >/dev/null 2>\"$E\"; echo $? >\"$RC\"", 2,
+         "tarabon-console: unexpected argument '--seed' (see 'tarabon-console --help')"},
+        {"echo Привет | \"$C\" x >/dev/null 2>\"$E\"; echo $? >\"$RC\"", 2,
+         "tarabon-console: unexpected argument 'x' (see 'tarabon-console --help')"},
+        {"echo Привет | \"$C\" --seed 1 -- >/dev/null 2>\"$E\"; echo $? >\"$RC\"", 0, ""},
+        // SIGPIPE at its default: the signal ends a filter, as it always has.
+        {"yes Привет | \"$C\" 2>\"$E\" | head -1 >/dev/null; echo ${PIPESTATUS[1]} >\"$RC\"", 128 + SIGPIPE,
+         ""},
+    };
+    for (const auto& c : cases) {
+        const std::string command = "C='" + std::string(TARABON_CONSOLE) + "' E='" + (dir / "err").string() +
+                                    "' RC='" + (dir / "rc").string() + "' bash -c '" +
+                                    std::regex_replace(c.shell, std::regex("'"), "'\\''") + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.shell;
+        EXPECT_EQ(std::stoi(ReadFile(dir / "rc")), c.exitCode) << c.shell;
+        const std::string err = ReadFile(dir / "err");
+        EXPECT_EQ(err, c.message.empty() ? "" : c.message + "\n") << c.shell;
+    }
+}
+
+// A program that talks to the console line by line gets both lines of each
+// say before it writes the next line.
+TEST_F(ConsoleTest, ACoprocessGetsEachAnswerBeforeItWritesTheNextLine) {
+    int toConsole[2], fromConsole[2];
+    ASSERT_EQ(pipe(toConsole), 0);
+    ASSERT_EQ(pipe(fromConsole), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(toConsole[0], STDIN_FILENO);
+        dup2(fromConsole[1], STDOUT_FILENO);
+        for (const int fd : {toConsole[0], toConsole[1], fromConsole[0], fromConsole[1]}) close(fd);
+        execl(TARABON_CONSOLE, TARABON_CONSOLE, "--seed", "7", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toConsole[0]);
+    close(fromConsole[1]);
+    std::string pending;
+    const auto readLine = [&]() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pending.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{fromConsole[0], POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0) continue;
+            char buffer[4096];
+            const ssize_t got = read(fromConsole[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            pending.append(buffer, static_cast<std::size_t>(got));
+        }
+        const std::size_t end = pending.find('\n');
+        if (end == std::string::npos) return std::string("<no line>");
+        std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        return line;
+    };
+    const std::pair<std::string, std::string> says[] = {
+        {"Привет", "Тарабон: Очень приятно Вас видеть."},
+        {"Как дела?", "Тарабон: У меня все хорошо, а у Вас?"},
+        {"Спасибо", "Тарабон: На здоровье!"},
+    };
+    for (const auto& [line, answer] : says) {
+        const std::string typed = line + "\n";
+        ASSERT_EQ(write(toConsole[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        EXPECT_EQ(readLine(), "Человек: " + line);
+        EXPECT_EQ(readLine(), answer);
+    }
+    close(toConsole[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fromConsole[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
