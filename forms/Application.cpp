@@ -2,13 +2,21 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QSocketNotifier>
+#include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -25,11 +33,41 @@ const std::string& ApplicationTitle() {
 }
 }  // namespace detail
 
+namespace {
+// Set by the ending signals' handler. Seen by every event, so a backlog of
+// input can't hold the ending up: it is let fall instead of handled.
+volatile sig_atomic_t endingSignalled = 0;
+
+bool IsInput(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 // The last net under every event: a failure that got past a handler's own
 // dispatch is shown the same way and never reaches Qt's loop.
 struct TApplication::Core : QApplication {
-    using QApplication::QApplication;
+    Core(int& argc, char** argv) : QApplication(argc, argv) {}
     bool notify(QObject* receiver, QEvent* event) override {
+        if (endingSignalled && Application) {
+            if (!Application->Terminated()) Application->Terminate();
+            if (IsInput(event)) return true;
+        }
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& failure) {
@@ -50,6 +88,7 @@ int signalPipe[2] = {-1, -1};
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 void OnEndingSignal(int) {
+    endingSignalled = 1;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
@@ -80,8 +119,111 @@ void StopWatchingEndingSignals() {
 }  // namespace
 #endif
 
-TApplication::TApplication(int& argc, char** argv) : core_(std::make_unique<Core>(argc, argv)) {
+namespace {
+
+// What the toolkit is started with: the program's name and the window
+// system, never the person's arguments (the program reads none), so Qt's
+// own options (-style, -reverse, -qwindowtitle, ...) change nothing. Qt's
+// environment variables still work, as on every Qt program.
+struct ToolkitStart {
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+    int argc = 0;
+    std::string display;  // what a failure to connect names
+};
+
+const char* Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+[[noreturn]] void NoDisplay(const std::string& what) {
+    std::fprintf(stderr, "tarabon: cannot open %s\n", what.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+ToolkitStart& PrepareToolkit(const char* program) {
+    static ToolkitStart start;  // Qt keeps argc and argv for the whole run
+    start.words = {program && *program ? program : "tarabon"};
+    if (const char* chosen = Environment("QT_QPA_PLATFORM")) {
+        // The person's choice stands.
+        start.display = std::string("a display (QT_QPA_PLATFORM=") + chosen + ")";
+    } else if (const char* x = Environment("DISPLAY")) {
+        // An X display wins, Xwayland's too: there the window manager
+        // places windows where they ask to be.
+        start.words.insert(start.words.end(), {"-platform", "xcb"});
+        start.display = std::string("the display ") + x;
+    } else if (const char* wayland = Environment("WAYLAND_DISPLAY")) {
+        start.words.insert(start.words.end(), {"-platform", "wayland"});
+        start.display = std::string("the Wayland display ") + wayland;
+    } else {
+        NoDisplay("a display (DISPLAY and WAYLAND_DISPLAY are unset)");
+    }
+#ifdef Q_OS_UNIX
+    // With no session bus named, Qt would start one for the program, and it
+    // would outlive it. Take the session's own if there is one, else none.
+    if (!Environment("DBUS_SESSION_BUS_ADDRESS")) {
+        const char* runtime = Environment("XDG_RUNTIME_DIR");
+        const std::string socket = runtime ? std::string(runtime) + "/bus" : std::string();
+        struct stat info {};
+        const bool sessionBus = runtime && ::stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", sessionBus ? ("unix:path=" + socket).c_str() : "disabled:", 1);
+    }
+#endif
+    for (auto& word : start.words) start.argv.push_back(word.data());
+    start.argv.push_back(nullptr);
+    start.argc = static_cast<int>(start.words.size());
+    return start;
+}
+
+// While the toolkit starts, its messages wait: if it can't reach the display
+// it ends with an abort and advice about reinstalling, where one line of
+// ours says what is wrong. Once it has started, they go out as they came.
+class HeldStartMessages {
+public:
+    explicit HeldStartMessages(std::string display) {
+        display_ = std::move(display);
+        previous_ = qInstallMessageHandler(Hold);
+    }
+    ~HeldStartMessages() {
+        qInstallMessageHandler(previous_);
+        const QMessageLogContext context;
+        for (const auto& [type, message] : held_) {
+            if (previous_)
+                previous_(type, context, message);
+            else
+                std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        }
+        held_.clear();
+    }
+
+private:
+    static void Hold(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) NoDisplay(display_);
+        held_.emplace_back(type, message);
+    }
+
+    static inline std::string display_;
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::vector<std::pair<QtMsgType, QString>> held_;
+};
+
+}  // namespace
+
+TApplication::TApplication(int&, char** argv) {
+    ToolkitStart& start = PrepareToolkit(argv ? argv[0] : nullptr);
+    {
+        const HeldStartMessages held(start.display);
+        core_ = std::make_unique<Core>(start.argc, start.argv.data());
+    }
     Application = this;
+    // Qt's own words (the context menus of the edits) in the person's
+    // language; the program's own texts stay as they are.
+    auto* translator = new QTranslator(core_.get());
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
     QApplication::setApplicationName(QStringLiteral("tarabon"));
     QApplication::setDesktopFileName(QStringLiteral("tarabon"));
     // Windows are never closed by Qt itself; the main form's close ends the run.

@@ -8,16 +8,25 @@
 
 namespace forms::detail {
 
+QFont DesignFont(const TFontDescription& font) {
+    // Where the designed face is missing, a face with close widths stands in,
+    // so that text wraps and fits where the design put it: the system's
+    // sans-serif (DejaVu Sans here) runs about a sixth wider and pushes the
+    // Help text out of its window. Only without that face does the system's
+    // sans-serif take over.
+    QFont face;
+    face.setFamilies(
+        {QString::fromUtf8(font.Name), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    face.setStyleHint(QFont::SansSerif);
+    if (font.Height < 0) face.setPixelSize(-font.Height);
+    return face;
+}
+
 void ApplyFormProperties(TForm& form, const std::string& caption, TFormBorderStyle style, TBorderIcons icons,
                          const TFontDescription& font, const TIcon* icon) {
     form.Caption = caption;
     form.SetBorderStyle(style, icons);
-    // Where the designed face is missing, the system's sans-serif face at the
-    // same pixel size keeps the designed text height fitting.
-    QFont face(QString::fromUtf8(font.Name));
-    face.setStyleHint(QFont::SansSerif);
-    if (font.Height < 0) face.setPixelSize(-font.Height);
-    form.Window().setFont(face);
+    form.Window().setFont(DesignFont(font));
     if (icon && icon->Xpm) form.Window().setWindowIcon(QIcon(QPixmap(icon->Xpm)));
 }
 

@@ -5,13 +5,16 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6widgets6 fontconfig fonts-dejavu-core libedit-dev
+  qt6-base-dev libqt6widgets6 fontconfig fonts-dejavu-core fonts-liberation2 libedit-dev
+  qt6-translations-l10n qt6-wayland
 )
 test_packages=(
   googletest libgtest-dev libbenchmark-dev qt6-base-private-dev
   xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox libx11-dev
   valgrind clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream clang-format git tmux
+  locales weston xwayland imagemagick wmctrl
+  dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 packages=("${build_packages[@]}")
@@ -22,11 +25,19 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests read Qt's own strings in Russian: the locale must exist.
+if [ "${1:-build}" = test ] && ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+  echo "Generating the ru_RU.UTF-8 locale"
+  "${sudo[@]}" sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+  "${sudo[@]}" locale-gen >/dev/null
+fi

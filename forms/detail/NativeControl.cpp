@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -88,6 +90,7 @@ QPoint FormWindow::Corner() const { return isVisible() ? pos() : hiddenCorner_; 
 
 void FormWindow::MoveCorner(QPoint corner) {
     hiddenCorner_ = corner;
+    cornerGiven_ = true;
     if (windowHandle() && !isVisible() && !hiddenFrame_.isNull()) {
         // Once hidden, the window has no frame for Qt, which would then put
         // the client where the frame belongs: place the client inside the
@@ -104,6 +107,31 @@ void FormWindow::hideEvent(QHideEvent* event) {
         hiddenFrame_ = FrameMargins();
     }
     QWidget::hideEvent(event);
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        placing_ = cornerGiven_;
+        if (!watchingExposure_ && windowHandle()) {
+            windowHandle()->installEventFilter(this);
+            watchingExposure_ = true;
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+        placing_ = false;
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The corner the handlers set is where the frame belongs, on screen or off.
+    if (!placing_ || !event->spontaneous() || pos() == hiddenCorner_) return;
+    placing_ = false;
+    move(hiddenCorner_);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 // subclasses that make the widgets behave as the windows rely on.
 #pragma once
 
+#include <QFont>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -19,6 +20,8 @@ class QMenuBar;
 namespace forms::detail {
 
 QString ToQt(std::string_view text);
+// The stored font, or the face that stands in for it with close widths.
+QFont DesignFont(const TFontDescription& font);
 std::string FromQt(const QString& text);
 
 // Runs one event handler. A C++ exception it raises is shown in the error
@@ -72,11 +75,21 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Relayout();
 
     QPoint hiddenCorner_;
+    bool cornerGiven_ = false;
+    // Shown but not yet on the screen: a window manager that puts the frame
+    // elsewhere than asked while it maps the window (most push a window
+    // back onto the screen) is overruled, once. Any move after that, the
+    // person's own among them, stays.
+    bool placing_ = false;
+    bool watchingExposure_ = false;
     QMargins hiddenFrame_;
     QWidget* client_;
     QMenuBar* menuBar_ = nullptr;

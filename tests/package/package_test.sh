@@ -32,7 +32,7 @@ check_eq "$files" "$(printf '%s\n' "${expected[@]}" | sort)" "the files in the p
 
 check_eq "$(dpkg-deb -f "$deb" Version)" "$VERSION" "the package's version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
+for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libedit2 fonts-liberation2 qt6-translations-l10n; do
   echo "$depends" | grep -q "$library" || fail "Depends lacks $library: $depends"
 done
 

@@ -1,8 +1,11 @@
 // The Help and About windows, opened from the main window's menu with the
 // keyboard and closed every way a person can.
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "ProgramTest.h"
 
@@ -51,6 +54,37 @@ TEST_F(DialogsTest, HelpShowsItsThirteenLinesEveryTimeAndForgetsEdits) {
     EXPECT_EQ(std::vector<std::string>(first.begin() + 1, first.end() - 1),
               std::vector<std::string>(second.begin() + 1, second.end()))
         << "the second showing has the text anew, edits gone";
+}
+
+// With a face of the design's widths the thirteen lines wrap into rows that
+// the memo holds with the caret's row after them, so the text opens from its
+// first row. The memo is as tall as the window's outer size, which depends on
+// the window manager's frame: the offscreen platform fakes one two pixels
+// wide, so this runs in earnest under a real window manager (xvfb.*).
+TEST_F(DialogsTest, HelpOpensAtItsFirstRowWithTheCaretInView) {
+    int scroll = -1, firstRowTop = -1;
+    QRect caret, viewport;
+    QString family;
+    WhenModal([&](QWidget*) {
+        Settle();
+        QPlainTextEdit* memo = HelpMemo();
+        scroll = memo->verticalScrollBar()->value();
+        firstRowTop = memo->cursorRect(QTextCursor(memo->document())).top();
+        caret = memo->cursorRect();
+        viewport = memo->viewport()->rect();
+        family = QFontInfo(memo->font()).family();
+        HelpTB->Close();
+    });
+    OpenHelp();
+    if (family != QStringLiteral("Liberation Sans"))
+        GTEST_SKIP() << "the face with the design's widths is missing";
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        GTEST_SKIP() << "the offscreen platform's frame is not a window manager's";
+    EXPECT_EQ(scroll, 0) << "rows scrolled out of sight";
+    EXPECT_GE(firstRowTop, 0);
+    EXPECT_TRUE(viewport.contains(caret))
+        << "caret at " << caret.top() << ".." << caret.bottom() << " of " << viewport.height();
+    EXPECT_LT(caret.top(), HelpTB->ClientHeight) << "the caret's row starts below the window";
 }
 
 TEST_F(DialogsTest, HelpTextFollowsItsRules) {
