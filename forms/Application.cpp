@@ -224,6 +224,7 @@ TApplication::TApplication(int&, char** argv) {
     if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
+    detail::InstallAccessibility();
     QApplication::setApplicationName(QStringLiteral("tarabon"));
     QApplication::setDesktopFileName(QStringLiteral("tarabon"));
     // Windows are never closed by Qt itself; the main form's close ends the run.

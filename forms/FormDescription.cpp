@@ -36,6 +36,12 @@ void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight
     if (position == poDesigned) form.Window().MoveCorner(QPoint(left, top));
 }
 
+void ApplyAccessibleText(TWinControl& control, const TAccessibleText& text) {
+    QWidget* widget = control.Native().Widget();
+    if (!text.Name.empty()) widget->setAccessibleName(ToQt(text.Name));
+    if (!text.Description.empty()) widget->setAccessibleDescription(ToQt(text.Description));
+}
+
 void ChainTabOrder(std::vector<TWinControl*> controls) {
     std::stable_sort(controls.begin(), controls.end(), [](const TWinControl* a, const TWinControl* b) {
         return a->GetTabOrder() < b->GetTabOrder();

@@ -27,6 +27,13 @@ using KeyPressHandler = void (F::*)(TObject* Sender, Char& Key);
 template <class F>
 using CloseHandler = void (F::*)(TObject* Sender, TCloseAction& Action);
 
+// What a screen reader says of a control, where its caption says nothing
+// (an edit, a memo) or not enough. Empty: what the control shows.
+struct TAccessibleText {
+    std::string Name{};
+    std::string Description{};
+};
+
 struct TBounds {
     int Left = 0;
     int Top = 0;
@@ -40,6 +47,7 @@ struct EditDescription {
     TBounds Bounds{};
     int TabOrder = 0;
     KeyPressHandler<F> OnKeyPress = nullptr;
+    TAccessibleText Accessible{};
 };
 
 template <class F>
@@ -49,6 +57,7 @@ struct ButtonDescription {
     int TabOrder = 0;
     std::string Caption{};
     NotifyHandler<F> OnClick = nullptr;
+    TAccessibleText Accessible{};
 };
 
 template <class F>
@@ -58,6 +67,7 @@ struct MemoDescription {
     int TabOrder = 0;
     std::vector<std::string> Lines{};
     TScrollStyle ScrollBars = ssNone;
+    TAccessibleText Accessible{};
 };
 
 template <class F>
@@ -116,6 +126,7 @@ void ApplyFormProperties(TForm& form, const std::string& caption, TFormBorderSty
                          const TFontDescription& font, const TIcon* icon);
 void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight, TPosition position);
 void ChainTabOrder(std::vector<TWinControl*> controls);
+void ApplyAccessibleText(TWinControl& control, const TAccessibleText& text);
 
 template <class F, class Handler>
 TNotifyEvent BindNotify(F& form, Handler handler) {
@@ -169,6 +180,7 @@ void ApplyFormDescription(F& form, const FormDescription<F>& description) {
                         edit->OnKeyPress = [&form, h = d.OnKeyPress](TObject* s, Char& key) {
                             (form.*h)(s, key);
                         };
+                    detail::ApplyAccessibleText(*edit, d.Accessible);
                     tabStops.push_back(edit);
                 } else if constexpr (std::is_same_v<D, ButtonDescription<F>>) {
                     auto* button = form.Own(std::make_unique<TButton>(form));
@@ -177,6 +189,7 @@ void ApplyFormDescription(F& form, const FormDescription<F>& description) {
                     button->SetTabOrder(d.TabOrder);
                     button->Caption = d.Caption;
                     button->OnClick = detail::BindNotify(form, d.OnClick);
+                    detail::ApplyAccessibleText(*button, d.Accessible);
                     tabStops.push_back(button);
                 } else if constexpr (std::is_same_v<D, MemoDescription<F>>) {
                     auto* memo = form.Own(std::make_unique<TMemo>(form));
@@ -185,6 +198,7 @@ void ApplyFormDescription(F& form, const FormDescription<F>& description) {
                     memo->SetTabOrder(d.TabOrder);
                     memo->SetScrollBars(d.ScrollBars);
                     for (const auto& line : d.Lines) memo->Lines->Add(line);
+                    detail::ApplyAccessibleText(*memo, d.Accessible);
                     tabStops.push_back(memo);
                 } else if constexpr (std::is_same_v<D, LabelDescription<F>>) {
                     auto* label = form.Own(std::make_unique<TLabel>(form));

@@ -33,11 +33,15 @@ const FormDescription<TNobody>& FormDescriptionOf(const TNobody*) {
         },
         .Components = {
             EditDescription<F>{.Field = &F::Replika, .Bounds = {0, 280, 449, 21}, .TabOrder = 0,
-                               .OnKeyPress = &F::ReplikaKeyPress},
+                               .OnKeyPress = &F::ReplikaKeyPress,
+                               .Accessible = {.Name = "Ваша реплика",
+                                              .Description = "Enter или кнопка «Сказать» передают реплику"}},
             ButtonDescription<F>{.Field = &F::Say, .Bounds = {456, 280, 57, 20}, .TabOrder = 1,
                                  .Caption = "Сказать", .OnClick = &F::SayClick},
             MemoDescription<F>{.Field = &F::Dialog, .Bounds = {0, 0, 513, 273}, .TabOrder = 2,
-                               .Lines = {"Dialog"}, .ScrollBars = ssVertical},
+                               .Lines = {"Dialog"}, .ScrollBars = ssVertical,
+                               .Accessible = {.Name = "Диалог",
+                                              .Description = "Ваши реплики и ответы Тарабона"}},
         },
     };
     // clang-format on

@@ -18,7 +18,8 @@ const FormDescription<THelpTB>& FormDescriptionOf(const THelpTB*) {
         .OnClose = &F::FormClose,
         .Components = {
             // Its lines are written anew by FormShow before every showing.
-            MemoDescription<F>{.Field = &F::TextTB, .Bounds = {0, 0, 473, 305}, .TabOrder = 0},
+            MemoDescription<F>{.Field = &F::TextTB, .Bounds = {0, 0, 473, 305}, .TabOrder = 0,
+                               .Accessible = {.Name = "Справка"}},
         },
     };
     // clang-format on

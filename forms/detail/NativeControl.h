@@ -32,6 +32,9 @@ void Dispatch(const std::function<void()>& handler);
 // the failure's message.
 void ShowErrorBox(const std::string& message);
 
+// Forms present themselves to assistive technology as windows or dialogs.
+void InstallAccessibility();
+
 class NativeControl {
 public:
     explicit NativeControl(QWidget* widget) : widget_(widget) {}
