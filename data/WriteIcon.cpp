@@ -1,23 +1,36 @@
 // Build step: writes the program's icon to a file, from the same pixel map
 // the program shows.
-#include <QImage>
+#include <QFile>
+#include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "ProgramIcon.h"
+#include "detail/IconImages.h"
 
 int main(int argc, char** argv) {
-    const int scale = argc == 3 ? std::atoi(argv[2]) : 0;
-    if (argc != 3 || scale < 1 || scale > 8) {
-        std::fprintf(stderr, "usage: write-icon OUTPUT.png|OUTPUT.ico SCALE (1 to 8)\n");
+    const bool svg = argc == 3 && std::strcmp(argv[2], "svg") == 0;
+    const int size = argc == 3 && !svg ? std::atoi(argv[2]) : 0;
+    if (argc != 3 || (!svg && (size < 16 || size > 256))) {
+        std::fprintf(stderr,
+                     "usage: write-icon OUTPUT.png|OUTPUT.ico SIZE (16 to 256)\n"
+                     "       write-icon OUTPUT.svg svg\n");
         return 2;
     }
-    // Each pixel becomes a square of pixels, so a larger copy stays crisp.
-    const QImage drawn(ProgramIcon.Xpm);
-    const QImage image = drawn.scaled(drawn.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    // The format follows the name: .png for the icon theme, .ico for the
-    // program file's icon resource on Windows.
-    if (image.isNull() || !image.save(QString::fromLocal8Bit(argv[1]))) {
+    bool written = false;
+    if (svg) {
+        QFile file(QString::fromLocal8Bit(argv[1]));
+        const QByteArray text = forms::detail::IconSvg(ProgramIcon.Xpm).toUtf8();
+        written = !text.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                  file.write(text) == text.size() && file.flush();
+    } else {
+        // The format follows the name: .png for the icon theme, .ico for the
+        // program file's icon resource on Windows.
+        const QImage image = forms::detail::IconImage(ProgramIcon.Xpm, size);
+        written = !image.isNull() && image.save(QString::fromLocal8Bit(argv[1]));
+    }
+    if (!written) {
         std::fprintf(stderr, "write-icon: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -1,10 +1,8 @@
 #include "Application.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPixmap>
 #include <QSocketNotifier>
 #include <QTranslator>
 #include <cstdio>
@@ -20,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "detail/IconImages.h"
 #include "detail/NativeControl.h"
 
 namespace forms {
@@ -226,10 +225,10 @@ TApplication::TApplication(int&, char** argv) {
         QCoreApplication::installTranslator(translator);
     detail::InstallAccessibility();
     QApplication::setApplicationName(QStringLiteral("tarabon"));
-    QApplication::setDesktopFileName(QStringLiteral("tarabon"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.tarabon"));
     // Windows are never closed by Qt itself; the main form's close ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (MAINICON.Xpm) QApplication::setWindowIcon(QIcon(QPixmap(MAINICON.Xpm)));
+    if (MAINICON.Xpm) QApplication::setWindowIcon(detail::WindowIcon(MAINICON.Xpm));
 #ifdef Q_OS_UNIX
     WatchEndingSignals(core_.get(), [this] { Terminate(); });
 #endif

@@ -1,9 +1,8 @@
 #include "FormDescription.h"
 
 #include <QFont>
-#include <QIcon>
-#include <QPixmap>
 
+#include "detail/IconImages.h"
 #include "detail/NativeControl.h"
 
 namespace forms::detail {
@@ -27,7 +26,7 @@ void ApplyFormProperties(TForm& form, const std::string& caption, TFormBorderSty
     form.Caption = caption;
     form.SetBorderStyle(style, icons);
     form.Window().setFont(DesignFont(font));
-    if (icon && icon->Xpm) form.Window().setWindowIcon(QIcon(QPixmap(icon->Xpm)));
+    if (icon && icon->Xpm) form.Window().setWindowIcon(WindowIcon(icon->Xpm));
 }
 
 void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight, TPosition position) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, where missing.
-# Usage: scripts/deps.sh [build|test]
+# Usage: scripts/deps.sh [build|test|package]
 set -euo pipefail
 
 build_packages=(
@@ -13,12 +13,17 @@ test_packages=(
   xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox libx11-dev
   valgrind clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream clang-format git tmux
-  locales weston xwayland imagemagick wmctrl
+  locales weston xwayland imagemagick devscripts librsvg2-bin
   dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
+package_packages=(dpkg-dev file)
+
 packages=("${build_packages[@]}")
-if [ "${1:-build}" = test ]; then packages+=("${test_packages[@]}"); fi
+case "${1:-build}" in
+  test) packages+=("${test_packages[@]}") ;;
+  package) packages+=("${package_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
