@@ -3,7 +3,7 @@
 # the main window's corner + 20 even near the screen's edge, no say for the
 # toolkit's own options, one line and exit 1 without a display, no session
 # bus started and left behind, and the ending signal obeyed at once under a
-# flood of typed keys.
+# flood of typed keys; the window icon at several sizes.
 # Usage: desktop_test.sh TARABON
 set -uo pipefail
 TARABON=$1
@@ -21,6 +21,12 @@ start_app() {
 start_app -qwindowtitle ЧУЖОЙ -reverse -style windows
 check_eq "$(frame_corner "$MAIN")" "250,175" "main window's corner with stray options"
 xdotool search --name 'ЧУЖОЙ' >/dev/null 2>&1 && fail "-qwindowtitle changed a caption"
+
+# --- The window carries its icon at several sizes, for a desktop that draws
+# a large one.
+icons=$(xprop -id "$MAIN" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
+check_eq "$icons" "Icon (128 x 128) Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) " \
+  "the sizes of the main window's icon"
 
 # --- Near the bottom right corner, the dialogs still open at main + 20,
 # partly off the screen, where the window manager would push them back.
