@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -109,28 +110,39 @@ void FormWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+namespace {
+// How long after showing, and how many times, a window manager's move is
+// overruled.
+constexpr qint64 kPlacingMilliseconds = 3000;
+constexpr int kMostPlacements = 2;
+}  // namespace
+
 void FormWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         placing_ = cornerGiven_;
-        if (!watchingExposure_ && windowHandle()) {
-            windowHandle()->installEventFilter(this);
-            watchingExposure_ = true;
-        }
+        placements_ = 0;
+        shownAt_.start();
     }
     QWidget::showEvent(event);
 }
 
-bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
-        placing_ = false;
-    return QWidget::eventFilter(watched, event);
+bool FormWindow::AskedFrameLeavesTheScreen() const {
+    const QScreen* display = screen();
+    return display && !display->virtualGeometry().contains(QRect(hiddenCorner_, frameGeometry().size()));
 }
 
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // The corner the handlers set is where the frame belongs, on screen or off.
     if (!placing_ || !event->spontaneous() || pos() == hiddenCorner_) return;
-    placing_ = false;
+    if (shownAt_.elapsed() > kPlacingMilliseconds || placements_ >= kMostPlacements) {
+        placing_ = false;
+        return;
+    }
+    // Only a frame asked for partly off the screen is pushed back by a window
+    // manager as it maps the window; the corner the handlers set is where the
+    // frame belongs all the same. Any other move (the person's) stays.
+    if (!AskedFrameLeavesTheScreen()) return;
+    ++placements_;
     move(hiddenCorner_);
 }
 

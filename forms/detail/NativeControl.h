@@ -2,6 +2,7 @@
 // subclasses that make the widgets behave as the windows rely on.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,19 +81,19 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Relayout();
 
     QPoint hiddenCorner_;
     bool cornerGiven_ = false;
-    // Shown but not yet on the screen: a window manager that puts the frame
-    // elsewhere than asked while it maps the window (most push a window
-    // back onto the screen) is overruled, once. Any move after that, the
-    // person's own among them, stays.
+    // Just shown: a window manager that pushes a frame asked for partly off
+    // the screen back onto it is overruled, a few times at most and only
+    // for a moment.
+    bool AskedFrameLeavesTheScreen() const;
     bool placing_ = false;
-    bool watchingExposure_ = false;
+    int placements_ = 0;
+    QElapsedTimer shownAt_;
     QMargins hiddenFrame_;
     QWidget* client_;
     QMenuBar* menuBar_ = nullptr;

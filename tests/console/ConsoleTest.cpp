@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,10 +207,16 @@ TEST_F(ConsoleTest, FailuresAndOperandsEndTheRunWithOneLineAndItsExitCode) {
         {"yes Привет | \"$C\" 2>\"$E\" | head -1 >/dev/null; echo ${PIPESTATUS[1]} >\"$RC\"", 128 + SIGPIPE,
          ""},
     };
+    // The case's text inside single quotes, each of its own quotes closed,
+    // escaped and reopened.
+    auto quoted = [](const std::string& text) {
+        std::string out = "'";
+        for (char ch : text) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+        return out + "'";
+    };
     for (const auto& c : cases) {
         const std::string command = "C='" + std::string(TARABON_CONSOLE) + "' E='" + (dir / "err").string() +
-                                    "' RC='" + (dir / "rc").string() + "' bash -c '" +
-                                    std::regex_replace(c.shell, std::regex("'"), "'\\''") + "'";
+                                    "' RC='" + (dir / "rc").string() + "' bash -c " + quoted(c.shell);
         ASSERT_EQ(std::system(command.c_str()), 0) << c.shell;
         EXPECT_EQ(std::stoi(ReadFile(dir / "rc")), c.exitCode) << c.shell;
         const std::string err = ReadFile(dir / "err");

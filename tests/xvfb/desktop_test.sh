@@ -51,7 +51,8 @@ kill -TERM "$APP_PID"
 wait_exit; check_eq "$EXIT_CODE" 0 "exit code after SIGTERM"
 
 # --- SIGTERM while a flood of typed keys is still being worked through.
-start_app
+# The second is the program's; a sanitizer build's leak scan at exit is not.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" start_app
 xdotool type --delay 0 "$(head -c 20000 /dev/zero | tr '\0' a)" &
 TYPER=$!
 sleep 8
