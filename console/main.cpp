@@ -1,6 +1,12 @@
 // tarabon-console: the conversation engine on standard input and output.
-#include <langinfo.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <langinfo.h>
+#endif
 
 #include <clocale>
 #include <cstring>
@@ -10,7 +16,9 @@
 
 #include "ConsoleOptions.h"
 #include "ConsoleSession.h"
+#ifndef _WIN32
 #include "LineEditor.h"
+#endif
 #include "PhraseBase.h"
 #include "RandomSource.h"
 
@@ -37,18 +45,34 @@ int Print(const std::string& text) {
     return 1;
 }
 
+#ifdef _WIN32
+// Bytes pass as they are, as on Linux: no CR LF made of what is written, no
+// CR taken out of what is read (the reader drops the one before LF itself),
+// and a console shows and sends UTF-8.
+void TakeBinaryStreams() {
+    _setmode(STDIN_FILENO, _O_BINARY);
+    _setmode(STDOUT_FILENO, _O_BINARY);
+    _setmode(STDERR_FILENO, _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8);
+    SetConsoleCP(CP_UTF8);
+}
+#else
 // The terminal's letters are UTF-8 for line editing to move over Cyrillic
 // whole; where the locale says otherwise, the program's own text is UTF-8 still.
 void TakeTerminalLocale() {
     std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace tarabon;
 
+#ifdef _WIN32
+    TakeBinaryStreams();
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParsedOptions parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
@@ -70,17 +94,23 @@ int main(int argc, char** argv) {
 
     FileSource input(STDIN_FILENO);
     LineReader reader(input);
+#ifdef _WIN32
+    LineSource& lines = reader;
+#else
     std::unique_ptr<LineEditor> editor;
     if (settings.greet) {
         TakeTerminalLocale();
         editor = LineEditor::Open(kProgram);
     }
     LineSource& lines = editor ? static_cast<LineSource&>(*editor) : reader;
+#endif
 
     FileSink outSink(STDOUT_FILENO), errSink(STDERR_FILENO);
     BlockWriter out(outSink), err(errSink);
     const SessionOutcome outcome = RunSession(lines, out, err, settings);
+#ifndef _WIN32
     editor.reset();
+#endif
     switch (outcome.end) {
         case SessionOutcome::End::InputEnded:
             return 0;

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# tarabon-console.exe under Wine against tarabon-console on Linux: for the
+# same mixed input and seed, the same bytes out, byte for byte (no CR LF made
+# of what is written, one CR before LF dropped from what is read), the same
+# explanations, help, version, refusals and exit codes.
+# Usage: console_test.sh LINUX_CONSOLE WINDOWS_CONSOLE
+set -uo pipefail
+LINUX=$1
+WINDOWS=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Typed lines, questions, keyword lines, CR LF and bare CR, blanks, control
+# characters, bytes that are no UTF-8, a long line, and a last line without
+# its line break.
+{
+  printf 'Привет!\nКак дела?\r\nТы знаешь, что такое компьютер\nНу и ну\r\n\n   \n'
+  printf 'Что?\rНет\nabc\x01\x07\x1b[D\n\xff\xfe\xd0\n'
+  printf 'Hello, world?\nКОМПЬЮТЕР и кино\n'
+  head -c 100000 /dev/zero | tr '\0' 'ж'; printf '\n'
+  printf 'конец без перевода строки'
+} >"$work/input"
+
+run() {  # NAME COMMAND... (the command's last words are the arguments)
+  local name=$1; shift
+  "$@" <"$work/input" >"$work/$name.out" 2>"$work/$name.err"
+  echo $? >"$work/$name.code"
+}
+compare() {  # WHAT ARGUMENTS...
+  local what=$1; shift
+  run linux "$LINUX" "$@"
+  run windows wine "$WINDOWS" "$@"
+  cmp -s "$work/linux.out" "$work/windows.out" || fail "$what: standard output differs"
+  cmp -s "$work/linux.err" "$work/windows.err" || fail "$what: standard error differs: $(head -c 300 "$work/windows.err")"
+  cmp -s "$work/linux.code" "$work/windows.code" \
+    || fail "$what: exit code $(cat "$work/windows.code"), not $(cat "$work/linux.code")"
+}
+
+compare "a mixed session" --seed 7
+[ "$(wc -l <"$work/windows.out")" -ge 20 ] || fail "the session wrote too little"
+compare "another seed" --seed 123456789
+compare "with explanations" --seed 7 --explain
+compare "help" --help
+compare "version" --version
+compare "a bad option" --no-such-option
+compare "an operand" --seed 1 -- stray
+echo "1 passed, 0 failed"
