@@ -1,7 +1,9 @@
 #include "FormDescription.h"
 
+#include <QApplication>
 #include <QFont>
 
+#include "Application.h"
 #include "detail/IconImages.h"
 #include "detail/NativeControl.h"
 
@@ -26,7 +28,11 @@ void ApplyFormProperties(TForm& form, const std::string& caption, TFormBorderSty
     form.Caption = caption;
     form.SetBorderStyle(style, icons);
     form.Window().setFont(DesignFont(font));
-    if (icon && icon->Xpm) form.Window().setWindowIcon(WindowIcon(icon->Xpm));
+    if (icon && icon->Xpm) {
+        // The program's own icon is made once, at start-up, for the application.
+        const bool programIcon = icon->Xpm == MAINICON.Xpm && !QApplication::windowIcon().isNull();
+        form.Window().setWindowIcon(programIcon ? QApplication::windowIcon() : WindowIcon(icon->Xpm));
+    }
 }
 
 void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight, TPosition position) {
