@@ -9,6 +9,8 @@
 
 namespace forms::detail {
 
+namespace {
+// The stored font, or the face that stands in for it with close widths.
 QFont DesignFont(const TFontDescription& font) {
     // Where the designed face is missing, a face with close widths stands in,
     // so that text wraps and fits where the design put it: the system's
@@ -22,6 +24,7 @@ QFont DesignFont(const TFontDescription& font) {
     if (font.Height < 0) face.setPixelSize(-font.Height);
     return face;
 }
+}  // namespace
 
 void ApplyFormProperties(TForm& form, const std::string& caption, TFormBorderStyle style, TBorderIcons icons,
                          const TFontDescription& font, const TIcon* icon) {

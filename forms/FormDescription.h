@@ -27,8 +27,8 @@ using KeyPressHandler = void (F::*)(TObject* Sender, Char& Key);
 template <class F>
 using CloseHandler = void (F::*)(TObject* Sender, TCloseAction& Action);
 
-// What a screen reader says of a control, where its caption says nothing
-// (an edit, a memo) or not enough. Empty: what the control shows.
+// What a screen reader says of an edit or a memo, which have no caption to
+// name them. Empty: nothing beyond what the control shows.
 struct TAccessibleText {
     std::string Name{};
     std::string Description{};
@@ -57,7 +57,6 @@ struct ButtonDescription {
     int TabOrder = 0;
     std::string Caption{};
     NotifyHandler<F> OnClick = nullptr;
-    TAccessibleText Accessible{};
 };
 
 template <class F>
@@ -189,7 +188,6 @@ void ApplyFormDescription(F& form, const FormDescription<F>& description) {
                     button->SetTabOrder(d.TabOrder);
                     button->Caption = d.Caption;
                     button->OnClick = detail::BindNotify(form, d.OnClick);
-                    detail::ApplyAccessibleText(*button, d.Accessible);
                     tabStops.push_back(button);
                 } else if constexpr (std::is_same_v<D, MemoDescription<F>>) {
                     auto* memo = form.Own(std::make_unique<TMemo>(form));

@@ -5,16 +5,21 @@
 
 namespace forms::detail {
 
-QImage IconImage(const char* const* xpm, int size) {
-    const QImage drawn = QImage(xpm).convertToFormat(QImage::Format_ARGB32);
+namespace {
+QImage Drawn(const char* const* xpm) { return QImage(xpm).convertToFormat(QImage::Format_ARGB32); }
+
+QImage Scaled(const QImage& drawn, int size) {
     if (drawn.isNull() || size < 1) return {};
     const Qt::TransformationMode mode =
         size < drawn.width() ? Qt::SmoothTransformation : Qt::FastTransformation;
     return drawn.scaled(size, size, Qt::IgnoreAspectRatio, mode);
 }
+}  // namespace
+
+QImage IconImage(const char* const* xpm, int size) { return Scaled(Drawn(xpm), size); }
 
 QString IconSvg(const char* const* xpm) {
-    const QImage drawn = QImage(xpm).convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = Drawn(xpm);
     if (drawn.isNull()) return {};
     QString svg = QStringLiteral(
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -42,9 +47,10 @@ QString IconSvg(const char* const* xpm) {
 }
 
 QIcon WindowIcon(const char* const* xpm) {
+    const QImage drawn = Drawn(xpm);
     QIcon icon;
     for (int size : kIconSizes)
-        if (size <= 128) icon.addPixmap(QPixmap::fromImage(IconImage(xpm, size)));
+        if (size <= 128) icon.addPixmap(QPixmap::fromImage(Scaled(drawn, size)));
     return icon;
 }
 

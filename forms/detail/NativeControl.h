@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QFont>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,8 +20,6 @@ class QMenuBar;
 namespace forms::detail {
 
 QString ToQt(std::string_view text);
-// The stored font, or the face that stands in for it with close widths.
-QFont DesignFont(const TFontDescription& font);
 std::string FromQt(const QString& text);
 
 // Runs one event handler. A C++ exception it raises is shown in the error

@@ -1,5 +1,6 @@
 // The Help and About windows, opened from the main window's menu with the
 // keyboard and closed every way a person can.
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -76,8 +77,11 @@ TEST_F(DialogsTest, HelpOpensAtItsFirstRowWithTheCaretInView) {
         HelpTB->Close();
     });
     OpenHelp();
-    if (family != QStringLiteral("Liberation Sans"))
-        GTEST_SKIP() << "the face with the design's widths is missing";
+    // Decided by what is installed, not by what the memo got: a lost
+    // stand-in must fail here, not skip.
+    if (!QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+        GTEST_SKIP() << "the face with the design's widths is not installed";
+    EXPECT_EQ(family.toStdString(), "Liberation Sans") << "the stand-in face was not taken";
     if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
         GTEST_SKIP() << "the offscreen platform's frame is not a window manager's";
     EXPECT_EQ(scroll, 0) << "rows scrolled out of sight";
