@@ -3,6 +3,7 @@
 // dialog opened and closed 1,000 times. Nothing crashes, every clear starts
 // the transcript empty, and memory after the last clear is what it was
 // after the first.
+#include <malloc.h>
 #include <unistd.h>
 #include <QMessageBox>
 #include <fstream>
@@ -13,7 +14,11 @@
 namespace tarabon::test {
 namespace {
 
+// Resident memory once the allocator has handed back what it holds free:
+// what the program keeps, not how the heap happened to fragment (which
+// depends on how events interleaved, and so on the machine's load).
 long ResidentKiB() {
+    malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
