@@ -1,8 +1,5 @@
 #include "Form.h"
 
-#include <QApplication>
-#include <QEventLoop>
-#include <QWindow>
 #include <stdexcept>
 
 #include "Application.h"
@@ -10,22 +7,19 @@
 
 namespace forms {
 
-class TForm::ModalLoop : public QEventLoop {};
-
-TForm::TForm() : TWinControl(std::make_unique<detail::NativeControl>(new detail::FormWindow)) {
+TForm::TForm() : TWinControl(detail::MakeFormWindow()) {
     Window().onCloseRequest = [this] { Close(); };
 }
 
 TForm::~TForm() {
-    // Components first: their widgets live inside the window.
+    // Components first: their native controls live inside the window.
     components_.clear();
 }
 
-detail::FormWindow& TForm::Window() const { return *static_cast<detail::FormWindow*>(Native().Widget()); }
-QWidget* TForm::ClientWidget() const { return Window().Client(); }
+detail::FormWindow& TForm::Window() const { return detail::WindowOf(Native()); }
 
-std::string TForm::GetCaption() const { return detail::FromQt(Window().windowTitle()); }
-void TForm::SetCaption(std::string value) { Window().setWindowTitle(detail::ToQt(value)); }
+std::string TForm::GetCaption() const { return Window().Caption(); }
+void TForm::SetCaption(std::string value) { Window().SetCaption(value); }
 
 int TForm::GetClientWidth() const { return Window().ClientWidth(); }
 int TForm::GetClientHeight() const { return Window().ClientHeight(); }
@@ -34,22 +28,12 @@ void TForm::SetClientHeight(int value) { Window().SetClientSize(Window().ClientW
 
 void TForm::SetBorderStyle(TFormBorderStyle style, TBorderIcons icons) {
     borderStyle_ = style;
-    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    if (style == bsDialog) {
-        // A fixed dialog frame carries the close box only.
-        flags |= Qt::Dialog;
-    } else {
-        flags |= Qt::Window;
-        if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint;
-        if (icons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
-        // A single frame is fixed: no maximise, whatever the flags say.
-    }
-    Window().setWindowFlags(flags);
+    Window().SetBorder(style, icons);
 }
 
 void TForm::SetModalResult(TModalResult value) {
     modalResult_ = value;
-    if (modal_ && value != mrNone && loop_) loop_->quit();
+    if (modal_ && value != mrNone && loop_) loop_->Quit();
 }
 
 void TForm::RunOnShow() {
@@ -61,33 +45,24 @@ void TForm::Show() {
     MakeVisible();
 }
 
-void TForm::MakeVisible() {
-    detail::FormWindow& window = Window();
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
+void TForm::MakeVisible() { Window().ShowActive(); }
 
-void TForm::Hide() { Window().hide(); }
+void TForm::Hide() { Window().Hide(); }
 
 TModalResult TForm::ShowModal() {
     if (modal_ || Visible) throw std::logic_error("a form that is already showing cannot be shown modally");
     detail::FormWindow& window = Window();
-    window.setWindowModality(Qt::ApplicationModal);
+    TForm* main = Application->MainForm != this ? Application->MainForm : nullptr;
     modal_ = true;
     modalResult_ = mrNone;
     ModalLoop loop;
     loop_ = &loop;
     RunOnShow();
-    if (TForm* main = Application->MainForm; main && main != this && !window.windowHandle()) {
-        // The window manager keeps a modal window above the main one. Made
-        // after OnShow has placed the window, so the place stays the frame's.
-        window.winId();
-        window.windowHandle()->setTransientParent(main->Window().windowHandle());
-    }
+    // Begun after OnShow has placed the window, so the place stays the frame's.
+    window.BeginModal(main ? &main->Window() : nullptr);
     MakeVisible();
     while (true) {
-        if (modalResult_ == mrNone && !Application->Terminated()) loop.exec();
+        if (modalResult_ == mrNone && !Application->Terminated()) loop.Exec();
         if (Application->Terminated()) {
             // The program is ending: no question for the form.
             modalResult_ = mrCancel;
@@ -100,10 +75,7 @@ TModalResult TForm::ShowModal() {
     }
     loop_ = nullptr;
     modal_ = false;
-    window.hide();
-    window.setWindowModality(Qt::NonModal);
-    if (TForm* main = Application->MainForm; main && main != this && main->Visible)
-        main->Window().activateWindow();
+    window.EndModal(main && main->Visible ? &main->Window() : nullptr);
     return modalResult_;
 }
 
@@ -126,7 +98,7 @@ void TForm::Close() {
     if (main && action != caMinimize)
         Application->Terminate();
     else if (action == caMinimize)
-        Window().showMinimized();
+        Window().ShowMinimized();
     else
         Hide();
 }

@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include "Form.h"
 #include "detail/NativeControl.h"
 
 namespace forms {
@@ -23,6 +24,8 @@ void Move(QWidget* widget, QPoint corner) {
         widget->move(corner);
 }
 }  // namespace
+
+QWidget* TForm::ClientWidget() const { return Window().Client(); }
 
 TControl::TControl(std::unique_ptr<detail::NativeControl> native) : native_(std::move(native)) {}
 TControl::~TControl() = default;

@@ -22,23 +22,11 @@
 
 namespace forms::detail {
 
-const std::string& ApplicationTitle();  // Application.cpp
-
 QString ToQt(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
-
-void Dispatch(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& failure) {
-        ShowErrorBox(failure.what());
-    } catch (...) {
-        ShowErrorBox("Неизвестная ошибка.");
-    }
-}
 
 void ShowErrorBox(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, ToQt(ApplicationTitle()), ToQt(message), QMessageBox::Ok);
@@ -50,6 +38,46 @@ NativeControl::~NativeControl() { delete widget_.data(); }
 // --- FormWindow
 
 FormWindow::FormWindow() : client_(new QWidget(this)) {}
+
+std::unique_ptr<NativeControl> MakeFormWindow() { return std::make_unique<NativeControl>(new FormWindow); }
+
+std::string FormWindow::Caption() const { return FromQt(windowTitle()); }
+void FormWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
+
+void FormWindow::SetBorder(TFormBorderStyle style, TBorderIcons icons) {
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (style == bsDialog) {
+        // A fixed dialog frame carries the close box only.
+        flags |= Qt::Dialog;
+    } else {
+        flags |= Qt::Window;
+        if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint;
+        if (icons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+        // A single frame is fixed: no maximise, whatever the flags say.
+    }
+    setWindowFlags(flags);
+}
+
+void FormWindow::ShowActive() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void FormWindow::BeginModal(FormWindow* main) {
+    setWindowModality(Qt::ApplicationModal);
+    if (main && !windowHandle()) {
+        // The window manager keeps a modal window above the main one.
+        winId();
+        windowHandle()->setTransientParent(main->windowHandle());
+    }
+}
+
+void FormWindow::EndModal(FormWindow* main) {
+    hide();
+    setWindowModality(Qt::NonModal);
+    if (main) main->activateWindow();
+}
 
 QMenuBar* FormWindow::CreateMenuBar() {
     if (!menuBar_) menuBar_ = new QMenuBar(this);

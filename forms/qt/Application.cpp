@@ -25,13 +25,6 @@ namespace forms {
 
 TApplication* Application = nullptr;
 
-namespace detail {
-const std::string& ApplicationTitle() {
-    static const std::string none;
-    return Application ? Application->TitleText() : none;
-}
-}  // namespace detail
-
 namespace {
 // Set by the ending signals' handler. Seen by every event, so a backlog of
 // input can't hold the ending up: it is let fall instead of handled.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -10,10 +11,13 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "../Types.h"
+#include "Form.h"
+#include "Types.h"
+#include "detail/Dispatch.h"
 
 class QMenuBar;
 
@@ -21,14 +25,6 @@ namespace forms::detail {
 
 QString ToQt(std::string_view text);
 std::string FromQt(const QString& text);
-
-// Runs one event handler. A C++ exception it raises is shown in the error
-// box and goes no further, so the event loop carries on.
-void Dispatch(const std::function<void()>& handler);
-
-// The error box: captioned with the application title, an error icon and
-// the failure's message.
-void ShowErrorBox(const std::string& message);
 
 // Forms present themselves to assistive technology as windows or dialogs.
 void InstallAccessibility();
@@ -71,6 +67,19 @@ public:
     QPoint Corner() const;
     void MoveCorner(QPoint corner);
 
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    void SetBorder(TFormBorderStyle style, TBorderIcons icons);
+    // Shown, raised and made the active window.
+    void ShowActive();
+    void Hide() { hide(); }
+    void ShowMinimized() { showMinimized(); }
+    // Input to the program's other windows is blocked while the window is
+    // shown, and it stays above `main`. Ending gives `main` the activation
+    // back when it is given.
+    void BeginModal(FormWindow* main);
+    void EndModal(FormWindow* main);
+
     std::function<void()> onCloseRequest;
 
 protected:
@@ -97,6 +106,9 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
 };
+
+std::unique_ptr<NativeControl> MakeFormWindow();
+inline FormWindow& WindowOf(const NativeControl& native) { return *static_cast<FormWindow*>(native.Widget()); }
 
 class EditWidget : public QLineEdit {
 public:
@@ -139,3 +151,13 @@ protected:
 };
 
 }  // namespace forms::detail
+
+// The nested event loop of a modal showing.
+class forms::TForm::ModalLoop {
+public:
+    void Exec() { loop_.exec(); }
+    void Quit() { loop_.quit(); }
+
+private:
+    QEventLoop loop_;
+};
