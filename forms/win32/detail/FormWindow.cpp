@@ -1,0 +1,292 @@
+#include <algorithm>
+
+#include "Application.h"
+#include "detail/NativeControl.h"
+#include "detail/XpmImage.h"
+
+namespace forms::detail {
+
+namespace {
+constexpr wchar_t kFormClass[] = L"TarabonForm";
+
+ATOM FormClass() {
+    static const ATOM atom = [] {
+        WNDCLASSEXW type{};
+        type.cbSize = sizeof type;
+        type.lpfnWndProc = FormWindow::Procedure;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        type.lpszClassName = kFormClass;
+        return RegisterClassExW(&type);
+    }();
+    return atom;
+}
+
+bool IsFormWindow(HWND window) { return window && GetClassLongPtrW(window, GCW_ATOM) == FormClass(); }
+
+FormWindow* FormOf(HWND window) {
+    return IsFormWindow(window) ? static_cast<FormWindow*>(NativeControl::Of(window)) : nullptr;
+}
+
+HWND MainHandle() {
+    return Application && Application->MainForm ? Application->MainForm->Native().Handle() : nullptr;
+}
+
+DWORD MenuFlag(HWND window) { return GetMenu(window) ? TRUE : FALSE; }
+
+// A platform icon from the pixel map at one size: colour and its alpha.
+HICON IconAt(const RgbaImage& drawn, int size) {
+    const RgbaImage image = ScaledIcon(drawn, size);
+    if (image.Empty()) return nullptr;
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof header;
+    header.bV5Width = size;
+    header.bV5Height = -size;  // top-down, as the map's rows are
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00FF0000;
+    header.bV5GreenMask = 0x0000FF00;
+    header.bV5BlueMask = 0x000000FF;
+    header.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
+                                      nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (!colour) return nullptr;
+    // Premultiplied, as the platform draws alpha.
+    auto* out = static_cast<std::uint32_t*>(bits);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        const std::uint32_t p = image.pixels[i];
+        const std::uint32_t a = p >> 24;
+        out[i] = a << 24 | (((p >> 16) & 0xFF) * a / 255) << 16 | (((p >> 8) & 0xFF) * a / 255) << 8 |
+                 ((p & 0xFF) * a / 255);
+    }
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colour);
+    return icon;
+}
+}  // namespace
+
+FormWindow::FormWindow()
+    : NativeControl(CreateWindowExW(0, MAKEINTATOM(FormClass()), L"", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, MainHandle(), nullptr,
+                                    GetModuleHandleW(nullptr), nullptr)) {
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<NativeControl*>(this)));
+}
+
+FormWindow::~FormWindow() {
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    DestroyWindow(handle_);
+    handle_ = nullptr;
+    if (font_) DeleteObject(font_);
+    if (bigIcon_) DestroyIcon(bigIcon_);
+    if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+std::unique_ptr<NativeControl> MakeFormWindow() { return std::make_unique<FormWindow>(); }
+
+std::string FormWindow::Caption() const { return Narrow(WindowText(handle_)); }
+void FormWindow::SetCaption(const std::string& caption) { SetWindowTextW(handle_, Widen(caption).c_str()); }
+
+int FormWindow::ClientWidth() const {
+    RECT client{};
+    GetClientRect(handle_, &client);
+    return client.right;
+}
+
+int FormWindow::ClientHeight() const {
+    RECT client{};
+    GetClientRect(handle_, &client);
+    return client.bottom;
+}
+
+void FormWindow::SetClientSize(int width, int height) {
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(handle_, GWL_STYLE)), MenuFlag(handle_),
+                       static_cast<DWORD>(GetWindowLongPtrW(handle_, GWL_EXSTYLE)));
+    SetWindowPos(handle_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::SetBorder(TFormBorderStyle style, TBorderIcons icons) {
+    const int width = ClientWidth(), height = ClientHeight();
+    DWORD frame = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    DWORD extended = 0;
+    if (style == bsDialog) {
+        // A fixed dialog frame carries the close box only, and no icon.
+        frame |= WS_POPUP;
+        extended = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+    } else {
+        // A single frame is fixed: no maximise, whatever the flags say.
+        if (!(icons & biSystemMenu)) frame &= ~static_cast<DWORD>(WS_SYSMENU);
+        if (icons & biMinimize) frame |= WS_MINIMIZEBOX;
+        // The help button shows only where there is no minimise button.
+        if ((icons & biHelp) && !(icons & biMinimize)) extended |= WS_EX_CONTEXTHELP;
+    }
+    SetWindowLongPtrW(handle_, GWL_STYLE, static_cast<LONG_PTR>(frame));
+    SetWindowLongPtrW(handle_, GWL_EXSTYLE, static_cast<LONG_PTR>(extended));
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetClientSize(width, height);
+}
+
+void FormWindow::SetFont(const TFontDescription& font) {
+    LOGFONTW face{};
+    face.lfHeight = font.Height;
+    face.lfWeight = FW_NORMAL;
+    // The program speaks Russian: the face's Cyrillic form, where faces come
+    // one for each script.
+    face.lfCharSet = RUSSIAN_CHARSET;
+    face.lfQuality = DEFAULT_QUALITY;
+    const std::wstring name = Widen(font.Name ? font.Name : "");
+    std::copy_n(name.c_str(), std::min<std::size_t>(name.size() + 1, LF_FACESIZE - 1), face.lfFaceName);
+    if (font_) DeleteObject(font_);
+    font_ = CreateFontIndirectW(&face);
+}
+
+void FormWindow::SetIcon(const TIcon& icon) {
+    const RgbaImage drawn = ReadXpm(icon.Xpm);
+    if (drawn.Empty()) return;
+    if (bigIcon_) DestroyIcon(bigIcon_);
+    if (smallIcon_) DestroyIcon(smallIcon_);
+    bigIcon_ = IconAt(drawn, GetSystemMetrics(SM_CXICON));
+    smallIcon_ = IconAt(drawn, GetSystemMetrics(SM_CXSMICON));
+    SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+}
+
+void FormWindow::ShowActive() {
+    ShowWindow(handle_, SW_SHOW);
+    SetForegroundWindow(handle_);
+    SetActiveWindow(handle_);
+    if (GetActiveWindow() == handle_) FocusInside();
+}
+
+void FormWindow::Hide() { ShowWindow(handle_, SW_HIDE); }
+void FormWindow::ShowMinimized() { ShowWindow(handle_, SW_MINIMIZE); }
+
+void FormWindow::BeginModal(FormWindow*) {
+    // The program's other windows take no input meanwhile.
+    disabled_.clear();
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM self) {
+            auto* form = reinterpret_cast<FormWindow*>(self);
+            if (window != form->handle_ && IsFormWindow(window) && IsWindowEnabled(window)) {
+                EnableWindow(window, FALSE);
+                form->disabled_.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+}
+
+void FormWindow::EndModal(FormWindow* main) {
+    // Enabled before this one hides, so the activation goes back to the
+    // program's window and not to another program's.
+    for (HWND window : disabled_) EnableWindow(window, TRUE);
+    disabled_.clear();
+    Hide();
+    if (main) {
+        SetActiveWindow(main->handle_);
+    }
+}
+
+void FormWindow::Focus(HWND control) {
+    focus_ = control;
+    if (GetActiveWindow() == handle_) ::SetFocus(control);
+}
+
+void FormWindow::FocusInside() {
+    if (!focus_ || !IsWindow(focus_) || !IsWindowVisible(focus_) || !IsWindowEnabled(focus_))
+        focus_ = GetNextDlgTabItem(handle_, nullptr, FALSE);
+    if (focus_) ::SetFocus(focus_);
+}
+
+void FormWindow::Step(MSG& message) {
+    HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (IsFormWindow(root) && IsDialogMessageW(root, &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (FormWindow* form = FormOf(window)) return form->OnMessage(message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void ActivateMenuItem(UINT id);  // Menu.cpp
+
+LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CLOSE:
+            // The form decides how it closes (hide, end the modal showing,
+            // or end the program); the window is never destroyed here.
+            if (onCloseRequest) Dispatch(onCloseRequest);
+            return 0;
+        case WM_COMMAND: {
+            const auto control = reinterpret_cast<HWND>(lParam);
+            if (control) {
+                if (NativeControl* native = NativeControl::Of(control)) native->Command(HIWORD(wParam));
+                return 0;
+            }
+            if (LOWORD(wParam) == IDOK) {
+                // Enter, where the focused control does not take it itself.
+                if (NativeControl* focused = NativeControl::Of(GetFocus()); focused && GetParent(GetFocus()) == handle_)
+                    focused->Confirm();
+                return 0;
+            }
+            if (LOWORD(wParam) == IDCANCEL) return 0;  // Escape: no control has the cancel role
+            if (HIWORD(wParam) == 0) ActivateMenuItem(LOWORD(wParam));
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                if (HWND focused = GetFocus(); focused && IsChild(handle_, focused)) focus_ = focused;
+            } else if (!HIWORD(wParam)) {
+                FocusInside();
+            }
+            return 0;
+        case WM_SETFOCUS:
+            FocusInside();
+            return 0;
+        case DM_GETDEFID:
+            return 0;  // no default button
+        default:
+            return DefWindowProcW(handle_, message, wParam, lParam);
+    }
+}
+
+}  // namespace forms::detail
+
+namespace forms {
+
+// --- the modal loop
+
+void TForm::ModalLoop::Exec() {
+    quit_ = false;
+    MSG message;
+    while (!quit_) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            // The program is ending: the outer loop must see it too.
+            PostQuitMessage(got == 0 ? static_cast<int>(message.wParam) : 1);
+            if (Application && !Application->Terminated()) Application->Terminate();
+            return;
+        }
+        detail::FormWindow::Step(message);
+    }
+}
+
+void TForm::ModalLoop::Quit() {
+    quit_ = true;
+    PostMessageW(nullptr, WM_NULL, 0, 0);  // wakes the loop
+}
+
+}  // namespace forms

@@ -1,0 +1,37 @@
+#include "detail/NativeControl.h"
+
+#include "Application.h"
+
+namespace forms::detail {
+
+NativeControl::NativeControl(HWND handle) : handle_(handle) {
+    if (handle_ && (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
+        SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+NativeControl::~NativeControl() {
+    if (!handle_) return;
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    DestroyWindow(handle_);
+}
+
+NativeControl* NativeControl::Of(HWND handle) {
+    return handle ? reinterpret_cast<NativeControl*>(GetWindowLongPtrW(handle, GWLP_USERDATA)) : nullptr;
+}
+
+HWND CreateChild(const TForm& form, const wchar_t* windowClass, DWORD style, DWORD exStyle) {
+    static int nextId = 100;  // clear of the platform's IDOK and IDCANCEL
+    const FormWindow& window = WindowOf(form.Native());
+    HWND child = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                                 window.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)),
+                                 GetModuleHandleW(nullptr), nullptr);
+    if (window.Font()) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(window.Font()), FALSE);
+    return child;
+}
+
+void ShowErrorBox(const std::string& message) {
+    HWND owner = GetActiveWindow();
+    MessageBoxW(owner, Widen(message).c_str(), Widen(ApplicationTitle()).c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace forms::detail
