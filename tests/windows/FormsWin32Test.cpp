@@ -1,0 +1,487 @@
+// The windows' layer on Windows, checked with real input (SendInput) in a
+// live message loop: the same promises as on the other inside.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Forms.h"
+#include "ProbeForm.h"
+#include "detail/NativeControl.h"
+
+namespace {
+const char* const kIcon[] = {"2 2 2 1", ". c #000000", "# c None", ".#", "#."};
+}
+const forms::TIcon forms::MAINICON{kIcon};
+
+namespace tarabon::test {
+namespace {
+
+using namespace forms;
+
+HWND HandleOf(const TControl& control) { return control.Native().Handle(); }
+
+// Handles what is queued, then a little more, as a person's pause would.
+void Settle(int milliseconds = 60) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    MSG message;
+    do {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) return;
+            detail::FormWindow::Step(message);
+        }
+        Sleep(5);
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+void Send(std::initializer_list<INPUT> inputs) {
+    std::vector<INPUT> all(inputs);
+    SendInput(static_cast<UINT>(all.size()), all.data(), sizeof(INPUT));
+}
+
+INPUT Key(WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+void Press(WORD vk, WORD modifier = 0) {
+    if (modifier) Send({Key(modifier, false)});
+    Send({Key(vk, false), Key(vk, true)});
+    if (modifier) Send({Key(modifier, true)});
+    Settle();
+}
+
+// Typed as a keyboard without those keys' layout types them: each UTF-16
+// unit as a key of its own.
+void Type(const std::u16string& text) {
+    for (char16_t unit : text) {
+        INPUT down{}, up{};
+        down.type = up.type = INPUT_KEYBOARD;
+        down.ki.wScan = up.ki.wScan = unit;
+        down.ki.dwFlags = KEYEVENTF_UNICODE;
+        up.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        Send({down, up});
+    }
+    Settle();
+}
+
+void ClickAt(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    INPUT down{}, up{};
+    down.type = up.type = INPUT_MOUSE;
+    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    Send({down, up});
+    Settle();
+}
+
+void Activate(const TForm& form) {
+    SetForegroundWindow(HandleOf(form));
+    SetActiveWindow(HandleOf(form));
+    Settle();
+}
+
+// Runs `then` once the modal loop is running, from inside it.
+std::function<void()> pending;
+void WhenModal(std::function<void()> then) {
+    pending = std::move(then);
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        auto run = std::move(pending);
+        pending = nullptr;
+        Settle();
+        if (run) run();
+    });
+}
+
+std::pair<DWORD, DWORD> Selection(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+class FormsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "forms_tests";
+        static char* argv[] = {name, nullptr};
+        application = new TApplication(argc, argv);
+        Application->Title = "Проба приложения";
+    }
+    static void TearDownTestSuite() {
+        delete application;
+        application = nullptr;
+    }
+    void SetUp() override {
+        main = Make(bsSingle, true);
+        Application->MainForm = main.get();
+        dialog = Make(bsDialog, false);
+        main->Show();
+        Activate(*main);
+    }
+    void TearDown() override {
+        dialog.reset();
+        main.reset();
+        Application->MainForm = nullptr;
+        Settle(20);
+    }
+
+    static std::unique_ptr<TProbe> Make(TFormBorderStyle style, bool menu) {
+        auto form = std::make_unique<TProbe>();
+        ApplyFormDescription(*form, ProbeDescription(style, menu));
+        return form;
+    }
+
+    static inline TApplication* application = nullptr;
+    std::unique_ptr<TProbe> main, dialog;
+};
+
+TEST_F(FormsTest, TopLevelGeometryIsTheFrameOutsideAndTheClientInside) {
+    RECT frame{}, client{};
+    GetWindowRect(HandleOf(*main), &frame);
+    GetClientRect(HandleOf(*main), &client);
+    EXPECT_EQ(main->Left(), 120);
+    EXPECT_EQ(main->Top(), 90);
+    EXPECT_EQ(frame.left, 120);
+    EXPECT_EQ(frame.top, 90);
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 200);  // below the menu bar
+    EXPECT_EQ(main->ClientWidth(), 300);
+    EXPECT_EQ(main->ClientHeight(), 200);
+    EXPECT_EQ(main->Width(), frame.right - frame.left);
+    EXPECT_GT(main->Height(), 200 + GetSystemMetrics(SM_CYMENU));
+    // Fixed frames: no sizing border, no maximise box; the dialog's carries the close box only.
+    const auto style = GetWindowLongPtrW(HandleOf(*main), GWL_STYLE);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    const auto dialogStyle = GetWindowLongPtrW(HandleOf(*dialog), GWL_STYLE);
+    EXPECT_FALSE(dialogStyle & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    EXPECT_TRUE(dialogStyle & WS_SYSMENU);
+    EXPECT_TRUE(GetWindowLongPtrW(HandleOf(*dialog), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+
+    main->Left = 200;
+    main->Top = 150;
+    GetWindowRect(HandleOf(*main), &frame);
+    EXPECT_EQ(frame.left, 200);
+    EXPECT_EQ(frame.top, 150);
+    EXPECT_EQ(main->ClientWidth(), 300);
+}
+
+TEST_F(FormsTest, ControlsSitAtTheirDesignedPixelsInTheDesignFont) {
+    EXPECT_EQ(main->Edit1->Left(), 0);
+    EXPECT_EQ(main->Edit1->Top(), 170);
+    EXPECT_EQ(main->Edit1->Width(), 200);
+    EXPECT_EQ(main->Button1->Left(), 210);
+    EXPECT_EQ(main->Memo1->Height(), 120);
+    EXPECT_EQ(main->Bevel1->Height(), 1);
+    EXPECT_EQ(main->Button1->Caption(), "Кнопка");
+    EXPECT_EQ(main->Caption(), "Главная проба");
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(HandleOf(*main->Edit1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -11);
+    EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+    // A label is as wide as its caption.
+    EXPECT_GT(main->Label1->Width(), 10);
+}
+
+TEST_F(FormsTest, ModalShowingEndsWithCancelOnEveryClosePath) {
+    struct ClosePath {
+        const char* name;
+        std::function<void(TProbe&)> close;
+    };
+    const ClosePath paths[] = {
+        {"Close() from a button's handler",
+         [](TProbe& form) {
+             form.Button1->OnClick = [&form](TObject*) { form.Close(); };
+             ClickAt(HandleOf(*form.Button1));
+         }},
+        {"the close box", [](TProbe& form) { SendMessageW(HandleOf(form), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"Alt+F4", [](TProbe&) { Press(VK_F4, VK_MENU); }},
+        {"Enter on the focused button",
+         [](TProbe& form) {
+             form.Button1->OnClick = [&form](TObject*) { form.Close(); };
+             form.Button1->SetFocus();
+             Press(VK_RETURN);
+         }},
+    };
+    for (const auto& path : paths) {
+        dialog->events.clear();
+        bool mainBlocked = false;
+        WhenModal([&] {
+            // The program's other windows take no input while the modal form is up.
+            mainBlocked = !IsWindowEnabled(HandleOf(*main)) && GetActiveWindow() == HandleOf(*dialog);
+            path.close(*dialog);
+        });
+        const TModalResult result = dialog->ShowModal();
+        EXPECT_EQ(result, mrCancel) << path.name;
+        EXPECT_EQ(dialog->events, (std::vector<std::string>{"show", "close"})) << path.name;
+        EXPECT_EQ(dialog->closeAction, caHide) << path.name;
+        EXPECT_FALSE(dialog->Visible) << path.name;
+        EXPECT_FALSE(dialog->Modal()) << path.name;
+        EXPECT_TRUE(mainBlocked) << path.name;
+        EXPECT_TRUE(IsWindowEnabled(HandleOf(*main))) << path.name;
+        Settle();
+        EXPECT_EQ(GetActiveWindow(), HandleOf(*main)) << path.name << ": the main window is active again";
+        Activate(*main);
+    }
+}
+
+TEST_F(FormsTest, AModalResultEndsTheShowingAndCaNoneKeepsItOpen) {
+    dialog->keepOpen = true;
+    bool keptOpen = false;
+    WhenModal([&] {
+        dialog->ModalResult = mrOk;  // refused by the close handler
+        WhenModal([&] {
+            keptOpen = dialog->Visible && dialog->ModalResult() == mrNone;
+            dialog->keepOpen = false;
+            dialog->ModalResult = mrOk;
+        });
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_FALSE(dialog->Visible);
+}
+
+TEST_F(FormsTest, FocusSetWhileTheWindowIsInactiveIsWhereItReturns) {
+    WhenModal([&] {
+        main->Edit1->SetFocus();  // as a dialog's close handler does
+        dialog->Close();
+    });
+    dialog->ShowModal();
+    Settle();
+    EXPECT_TRUE(main->Edit1->Focused());
+}
+
+TEST_F(FormsTest, EnterOrSpaceClicksTheFocusedButtonAndEscapePressesNothing) {
+    struct KeyCase {
+        WORD key;
+        bool clicks;
+    };
+    const KeyCase cases[] = {{VK_RETURN, true}, {VK_SPACE, true}, {VK_ESCAPE, false}, {'A', false}};
+    for (const auto& c : cases) {
+        main->events.clear();
+        main->Button1->SetFocus();
+        Settle();
+        ASSERT_TRUE(main->Button1->Focused());
+        Press(c.key);
+        EXPECT_EQ(main->events.size(), c.clicks ? 1u : 0u) << c.key;
+        EXPECT_TRUE(main->Visible);
+    }
+    // No button is the default: it looks like every other.
+    EXPECT_FALSE(GetWindowLongPtrW(HandleOf(*main->Button1), GWL_STYLE) & BS_DEFPUSHBUTTON);
+}
+
+TEST_F(FormsTest, EnterInTheEditOrTheMemoPressesNoButton) {
+    main->events.clear();
+    main->Edit1->SetFocus();
+    Press(VK_RETURN);
+    main->Memo1->SetFocus();
+    Press(VK_END, VK_CONTROL);
+    Type(u"аб");
+    Press(VK_RETURN);
+    Type(u"в");
+    EXPECT_TRUE(main->events.empty());
+    EXPECT_EQ(main->Memo1->Lines->GetText(), "Memo1\nаб\nв");
+}
+
+TEST_F(FormsTest, EscapeInADialogDoesNothing) {
+    bool stillOpen = false;
+    WhenModal([&] {
+        Press(VK_ESCAPE);
+        dialog->Memo1->SetFocus();  // the platform's memo would close its window
+        Press(VK_ESCAPE);
+        stillOpen = dialog->Visible && dialog->events == std::vector<std::string>{"show"};
+        dialog->Close();
+    });
+    dialog->ShowModal();
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(FormsTest, KeyPressSeesEveryTypedCharacterAndMayChangeOrCancelIt) {
+    main->Edit1->SetFocus();
+    Type(u"Аб1 ё🙂");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(main->typed, U"Аб1 ё🙂\r\x1b");
+    EXPECT_EQ(main->Edit1->Text(), "Аб1 ё🙂");
+
+    main->Edit1->Text = "";
+    main->cancelKeys = true;
+    Type(u"нет");
+    EXPECT_EQ(main->Edit1->Text(), "");
+
+    main->cancelKeys = false;
+    main->replaceWith = U'Я';
+    Type(u"ab");
+    EXPECT_EQ(main->Edit1->Text(), "ЯЯ");
+    main->replaceWith = U'😀';
+    Type(u"c");
+    EXPECT_EQ(main->Edit1->Text(), "ЯЯ😀");
+}
+
+TEST_F(FormsTest, FocusIntoTheEditSelectsAllButNotByAMouseClick) {
+    main->Edit1->Text = "весь текст";
+    const DWORD length = 10;
+    struct Entry {
+        const char* how;
+        std::function<void()> enter;
+        bool selectsAll;
+    };
+    const Entry entries[] = {
+        {"SetFocus", [&] { main->Edit1->SetFocus(); }, true},
+        {"Tab from the memo", [&] { main->Memo1->SetFocus(); Press(VK_TAB); }, true},
+        {"Shift+Tab from the button", [&] { main->Button1->SetFocus(); Press(VK_TAB, VK_SHIFT); }, true},
+        {"a click", [&] { ClickAt(HandleOf(*main->Edit1)); }, false},
+    };
+    for (const auto& entry : entries) {
+        main->Button1->SetFocus();
+        Settle();
+        SendMessageW(HandleOf(*main->Edit1), EM_SETSEL, 0, 0);
+        entry.enter();
+        Settle();
+        ASSERT_TRUE(main->Edit1->Focused()) << entry.how;
+        const auto [start, end] = Selection(HandleOf(*main->Edit1));
+        EXPECT_EQ(start == 0 && end == length, entry.selectsAll) << entry.how << ": " << start << ".." << end;
+    }
+    // Ctrl+A selects all, in the memo too; Tab into the memo selects nothing.
+    main->Button1->SetFocus();
+    Press(VK_TAB);
+    ASSERT_TRUE(main->Memo1->Focused());
+    EXPECT_EQ(Selection(HandleOf(*main->Memo1)).first, Selection(HandleOf(*main->Memo1)).second);
+    Press('A', VK_CONTROL);
+    EXPECT_EQ(Selection(HandleOf(*main->Memo1)).second,
+              static_cast<DWORD>(GetWindowTextLengthW(HandleOf(*main->Memo1))));
+}
+
+TEST_F(FormsTest, TabFollowsTheTabOrderBothWays) {
+    main->Edit1->SetFocus();
+    Settle();
+    const TWinControl* forward[] = {main->Button1, main->Memo1, main->Edit1};
+    for (const TWinControl* next : forward) {
+        Press(VK_TAB);
+        EXPECT_TRUE(next->Focused());
+    }
+    const TWinControl* backward[] = {main->Memo1, main->Button1, main->Edit1};
+    for (const TWinControl* next : backward) {
+        Press(VK_TAB, VK_SHIFT);
+        EXPECT_TRUE(next->Focused());
+    }
+}
+
+TEST_F(FormsTest, TheEditHasNoLengthLimit) {
+    const std::string long_(100000, 'x');
+    main->Edit1->Text = long_;
+    main->Edit1->SetFocus();
+    Press(VK_END);
+    Type(u"ю");
+    EXPECT_EQ(main->Edit1->Text(), long_ + "ю");
+}
+
+TEST_F(FormsTest, AppendingPutsTheLineOnALineOfItsOwnAtTheEnd) {
+    TStrings& lines = *main->Memo1->Lines;
+    EXPECT_EQ(lines.GetText(), "Memo1\n");
+    EXPECT_EQ(lines.Count(), 1u);
+    lines.Clear();
+    EXPECT_EQ(lines.Count(), 0u);
+    lines.Add("один");
+    lines.Add("");
+    lines.Add("два");
+    EXPECT_EQ(lines.GetText(), "один\n\nдва\n");
+    EXPECT_EQ(lines.Count(), 3u);
+    // After text typed without a line break, the line still starts a line of its own.
+    main->Memo1->SetFocus();
+    Press(VK_END, VK_CONTROL);
+    Type(u"три");
+    lines.Add("четыре");
+    EXPECT_EQ(lines.GetText(), "один\n\nдва\nтри\nчетыре");
+    EXPECT_EQ(lines.Count(), 5u);
+}
+
+TEST_F(FormsTest, AppendedLinesComeIntoViewAndLongLinesWrap) {
+    TStrings& lines = *main->Memo1->Lines;
+    for (int i = 0; i < 50; ++i) lines.Add("строка " + std::to_string(i));
+    Settle();
+    HWND memo = HandleOf(*main->Memo1);
+    const auto first = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
+    EXPECT_GT(first, 30) << "the last line is in view";
+    lines.Clear();
+    lines.Add(std::string(2000, 'w'));
+    EXPECT_GT(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 2) << "a long word breaks too";
+    EXPECT_EQ(lines.Count(), 1u);
+}
+
+TEST_F(FormsTest, MenuItemsRunTheirHandlersAndShowTheirMnemonic) {
+    wchar_t caption[64]{};
+    GetMenuStringW(GetMenu(HandleOf(*main)), 0, caption, 64, MF_BYPOSITION);
+    EXPECT_STREQ(caption, L"&Файл");
+    EXPECT_EQ(main->N2->Caption(), "&Пункт");
+    main->events.clear();
+    // F10 takes the menu bar, Down opens the first menu, Enter picks its
+    // first item: typed ahead, since the menu runs a loop of its own.
+    Send({Key(VK_F10, false), Key(VK_F10, true), Key(VK_DOWN, false), Key(VK_DOWN, true), Key(VK_RETURN, false),
+          Key(VK_RETURN, true)});
+    Settle(300);
+    EXPECT_EQ(main->events, std::vector<std::string>{"menu"});
+}
+
+TEST_F(FormsTest, AFailureInAHandlerIsShownAndTheProgramGoesOn) {
+    main->throwOnClick = true;
+    static std::wstring caption, text;
+    caption.clear();
+    text.clear();
+    // The error box runs its own loop; a timer reads it and closes it.
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+        HWND box = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM found) {
+                wchar_t type[16]{};
+                GetClassNameW(window, type, 16);
+                if (std::wstring(type) == L"#32770" && IsWindowVisible(window)) {
+                    *reinterpret_cast<HWND*>(found) = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&box));
+        if (!box) return;
+        KillTimer(nullptr, id);
+        caption = detail::WindowText(box);
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM) {
+                const std::wstring words = detail::WindowText(child);
+                if (words.find(L"Сбой") != std::wstring::npos) text = words;
+                return TRUE;
+            },
+            0);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    main->Button1->SetFocus();
+    Press(VK_SPACE);
+    Settle(500);
+    EXPECT_EQ(caption, L"Проба приложения");
+    EXPECT_EQ(text, L"Сбой в обработчике");
+    EXPECT_EQ(main->events, (std::vector<std::string>{"show", "click"}));
+    main->throwOnClick = false;
+    Press(VK_SPACE);
+    EXPECT_EQ(main->events.back(), "click");
+}
+
+TEST_F(FormsTest, ClosingTheMainFormEndsTheProgram) {
+    SendMessageW(HandleOf(*main), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(main->closeAction, caFree);
+}
+
+}  // namespace
+}  // namespace tarabon::test
