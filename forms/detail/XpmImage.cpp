@@ -36,7 +36,8 @@ RgbaImage ReadXpm(const char* const* xpm) {
     for (int i = 1; i <= colours; ++i) {
         const char* spec = xpm[i];
         std::uint32_t colour = 0;
-        if (!spec || std::strlen(spec) < static_cast<std::size_t>(perPixel) || !ParseColour(spec + perPixel - 1, colour))
+        if (!spec || std::strlen(spec) < static_cast<std::size_t>(perPixel) ||
+            !ParseColour(spec + perPixel - 1, colour))
             return {};
         palette[std::string(spec, static_cast<std::size_t>(perPixel))] = colour;
     }
@@ -46,7 +47,8 @@ RgbaImage ReadXpm(const char* const* xpm) {
         const char* row = xpm[1 + colours + y];
         if (!row || std::strlen(row) < static_cast<std::size_t>(width * perPixel)) return {};
         for (int x = 0; x < width; ++x) {
-            const auto found = palette.find(std::string(row + x * perPixel, static_cast<std::size_t>(perPixel)));
+            const auto found =
+                palette.find(std::string(row + x * perPixel, static_cast<std::size_t>(perPixel)));
             if (found == palette.end()) return {};
             image.pixels.push_back(found->second);
         }

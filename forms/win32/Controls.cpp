@@ -44,18 +44,21 @@ struct FocusEntry {
 
     // Runs the platform's handling; true when the message is done with.
     void Before(UINT message) {
-        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) clicking = true;
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+            clicking = true;
     }
     void After(HWND handle, UINT message) {
         if (message == WM_SETFOCUS && !clicking) SendMessageW(handle, EM_SETSEL, 0, -1);
-        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) clicking = false;
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+            clicking = false;
     }
 };
 
 class EditControl : public NativeControl {
 public:
     EditControl(const TForm& form, TEdit& edit)
-        : NativeControl(CreateChild(form, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)), edit_(edit) {
+        : NativeControl(CreateChild(form, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)),
+          edit_(edit) {
         // No length limit, where the platform's default is 32767 characters.
         SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);
         SetWindowSubclass(handle_, Procedure, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -75,7 +78,8 @@ private:
                 // not the form's OK and Cancel; Tab still moves on.
                 LRESULT code = DefSubclassProc(handle, message, wParam, lParam);
                 const auto* key = reinterpret_cast<const MSG*>(lParam);
-                if (key && key->message == WM_KEYDOWN && (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE))
+                if (key && key->message == WM_KEYDOWN &&
+                    (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE))
                     code |= DLGC_WANTMESSAGE;
                 return code;
             }
@@ -102,7 +106,8 @@ private:
         Char key = unit;
         const wchar_t high = highHalf_;
         highHalf_ = 0;
-        if (high && unit >= 0xDC00 && unit < 0xE000) key = 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00);
+        if (high && unit >= 0xDC00 && unit < 0xE000)
+            key = 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00);
         if (edit_.OnKeyPress) Dispatch([&] { edit_.OnKeyPress(&edit_, key); });
         if (!IsWindow(handle)) return 0;
         // A single line takes no line break and no Escape.
@@ -138,11 +143,13 @@ private:
         // Tab moves on from the memo; Escape is not the memo's to act on
         // (the platform's edit would close the form); the text is not
         // selected when Tab comes in.
-        LRESULT code = DefSubclassProc(handle, message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
+        LRESULT code =
+            DefSubclassProc(handle, message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
         const auto* key = reinterpret_cast<const MSG*>(lParam);
         if (key && key->message == WM_KEYDOWN && (key->wParam == VK_TAB || key->wParam == VK_ESCAPE))
             code &= ~static_cast<LRESULT>(DLGC_WANTMESSAGE | DLGC_WANTTAB);
-        if (key && key->message == WM_CHAR && key->wParam == L'\t') code &= ~static_cast<LRESULT>(DLGC_WANTTAB);
+        if (key && key->message == WM_CHAR && key->wParam == L'\t')
+            code &= ~static_cast<LRESULT>(DLGC_WANTTAB);
         return code;
     }
 };
@@ -196,7 +203,8 @@ void TWinControl::SetFocus() {
     // In a window that is not active (a modal window is open), this makes the
     // control the one that gets the focus when its window is active again.
     HWND handle = Native().Handle();
-    if (auto* form = dynamic_cast<detail::FormWindow*>(detail::NativeControl::Of(GetAncestor(handle, GA_ROOT))))
+    if (auto* form =
+            dynamic_cast<detail::FormWindow*>(detail::NativeControl::Of(GetAncestor(handle, GA_ROOT))))
         form->Focus(handle);
     else
         ::SetFocus(handle);
@@ -226,7 +234,9 @@ std::wstring WithCrLf(std::wstring_view text) {
 }
 }  // namespace
 
-TMemo::TMemo(TForm& owner) : TWinControl(std::make_unique<detail::MemoControl>(owner)) { SetScrollBars(ssNone); }
+TMemo::TMemo(TForm& owner) : TWinControl(std::make_unique<detail::MemoControl>(owner)) {
+    SetScrollBars(ssNone);
+}
 
 void TMemo::SetScrollBars(TScrollStyle value) {
     HWND handle = Native().Handle();
@@ -277,12 +287,15 @@ void TButton::Click() {
 }
 
 std::string TButton::GetCaption() const { return detail::Narrow(detail::WindowText(Native().Handle())); }
-void TButton::SetCaption(std::string value) { SetWindowTextW(Native().Handle(), detail::Widen(value).c_str()); }
+void TButton::SetCaption(std::string value) {
+    SetWindowTextW(Native().Handle(), detail::Widen(value).c_str());
+}
 
 // --- TLabel
 
 TLabel::TLabel(TForm& owner)
-    : TControl(std::make_unique<detail::NativeControl>(detail::CreateChild(owner, L"STATIC", SS_LEFT | SS_NOPREFIX))) {}
+    : TControl(std::make_unique<detail::NativeControl>(
+          detail::CreateChild(owner, L"STATIC", SS_LEFT | SS_NOPREFIX))) {}
 
 std::string TLabel::GetCaption() const { return detail::Narrow(detail::WindowText(Native().Handle())); }
 
@@ -292,7 +305,8 @@ void TLabel::SetCaption(std::string value) {
     SetWindowTextW(handle, caption.c_str());
     // A label is as wide as its caption.
     HDC context = GetDC(handle);
-    HGDIOBJ previous = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(handle, WM_GETFONT, 0, 0)));
+    HGDIOBJ previous =
+        SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(handle, WM_GETFONT, 0, 0)));
     SIZE size{};
     GetTextExtentPoint32W(context, caption.c_str(), static_cast<int>(caption.size()), &size);
     SelectObject(context, previous);
@@ -303,6 +317,7 @@ void TLabel::SetCaption(std::string value) {
 // --- TBevel
 
 TBevel::TBevel(TForm& owner)
-    : TControl(std::make_unique<detail::NativeControl>(detail::CreateChild(owner, L"STATIC", SS_ETCHEDFRAME))) {}
+    : TControl(
+          std::make_unique<detail::NativeControl>(detail::CreateChild(owner, L"STATIC", SS_ETCHEDFRAME))) {}
 
 }  // namespace forms

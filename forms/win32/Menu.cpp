@@ -62,8 +62,8 @@ void TMenuItem::SetCaption(std::string value) {
     info.fMask = MIIM_STRING;
     info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
     if (native_->submenu)
-        SetMenuItemInfoW(native_->parent, static_cast<UINT>(reinterpret_cast<UINT_PTR>(native_->submenu)), FALSE,
-                         &info);
+        SetMenuItemInfoW(native_->parent, static_cast<UINT>(reinterpret_cast<UINT_PTR>(native_->submenu)),
+                         FALSE, &info);
     else
         SetMenuItemInfoW(native_->parent, native_->id, FALSE, &info);
     if (native_->window) DrawMenuBar(native_->window);

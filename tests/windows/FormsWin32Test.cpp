@@ -186,7 +186,8 @@ TEST_F(FormsTest, ControlsSitAtTheirDesignedPixelsInTheDesignFont) {
     EXPECT_EQ(main->Button1->Caption(), "Кнопка");
     EXPECT_EQ(main->Caption(), "Главная проба");
     LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(HandleOf(*main->Edit1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(HandleOf(*main->Edit1), WM_GETFONT, 0, 0)), sizeof font,
+               &font);
     EXPECT_EQ(font.lfHeight, -11);
     EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
     // A label is as wide as its caption.
@@ -338,8 +339,18 @@ TEST_F(FormsTest, FocusIntoTheEditSelectsAllButNotByAMouseClick) {
     };
     const Entry entries[] = {
         {"SetFocus", [&] { main->Edit1->SetFocus(); }, true},
-        {"Tab from the memo", [&] { main->Memo1->SetFocus(); Press(VK_TAB); }, true},
-        {"Shift+Tab from the button", [&] { main->Button1->SetFocus(); Press(VK_TAB, VK_SHIFT); }, true},
+        {"Tab from the memo",
+         [&] {
+             main->Memo1->SetFocus();
+             Press(VK_TAB);
+         },
+         true},
+        {"Shift+Tab from the button",
+         [&] {
+             main->Button1->SetFocus();
+             Press(VK_TAB, VK_SHIFT);
+         },
+         true},
         {"a click", [&] { ClickAt(HandleOf(*main->Edit1)); }, false},
     };
     for (const auto& entry : entries) {
@@ -427,8 +438,8 @@ TEST_F(FormsTest, MenuItemsRunTheirHandlersAndShowTheirMnemonic) {
     main->events.clear();
     // F10 takes the menu bar, Down opens the first menu, Enter picks its
     // first item: typed ahead, since the menu runs a loop of its own.
-    Send({Key(VK_F10, false), Key(VK_F10, true), Key(VK_DOWN, false), Key(VK_DOWN, true), Key(VK_RETURN, false),
-          Key(VK_RETURN, true)});
+    Send({Key(VK_F10, false), Key(VK_F10, true), Key(VK_DOWN, false), Key(VK_DOWN, true),
+          Key(VK_RETURN, false), Key(VK_RETURN, true)});
     Settle(300);
     EXPECT_EQ(main->events, std::vector<std::string>{"menu"});
 }

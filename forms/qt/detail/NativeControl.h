@@ -108,7 +108,9 @@ private:
 };
 
 std::unique_ptr<NativeControl> MakeFormWindow();
-inline FormWindow& WindowOf(const NativeControl& native) { return *static_cast<FormWindow*>(native.Widget()); }
+inline FormWindow& WindowOf(const NativeControl& native) {
+    return *static_cast<FormWindow*>(native.Widget());
+}
 
 class EditWidget : public QLineEdit {
 public:

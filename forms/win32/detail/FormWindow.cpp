@@ -52,8 +52,8 @@ HICON IconAt(const RgbaImage& drawn, int size) {
     header.bV5AlphaMask = 0xFF000000;
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
-                                      nullptr, 0);
+    HBITMAP colour =
+        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
     if (!colour) return nullptr;
     // Premultiplied, as the platform draws alpha.
@@ -238,7 +238,8 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             if (LOWORD(wParam) == IDOK) {
                 // Enter, where the focused control does not take it itself.
-                if (NativeControl* focused = NativeControl::Of(GetFocus()); focused && GetParent(GetFocus()) == handle_)
+                if (NativeControl* focused = NativeControl::Of(GetFocus());
+                    focused && GetParent(GetFocus()) == handle_)
                     focused->Confirm();
                 return 0;
             }

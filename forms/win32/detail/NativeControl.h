@@ -32,7 +32,9 @@ public:
     NativeControl& operator=(const NativeControl&) = delete;
 
     HWND Handle() const { return handle_; }
-    bool IsForm() const { return GetParent(handle_) == nullptr || (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) == 0; }
+    bool IsForm() const {
+        return GetParent(handle_) == nullptr || (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) == 0;
+    }
 
     // A notification the control sent its form (WM_COMMAND).
     virtual void Command(WORD /*code*/) {}
