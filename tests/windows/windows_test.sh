@@ -15,6 +15,12 @@ cmake -S "$SOURCE" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$SOURCE/cmake/mi
   || { cat "$BUILD.log" >&2; fail "configuring the Windows build"; }
 cmake --build "$BUILD" --parallel >"$BUILD.log" 2>&1 || { tail -n 40 "$BUILD.log" >&2; fail "the Windows build"; }
 
+# The program file's icon: MAINICON, a group of the six sizes, in Russian (1049).
+resources=$(x86_64-w64-mingw32-windres -i "$BUILD/ui/tarabon.exe" -O rc 2>&1)
+grep -q '^"MAINICON" 14 /\* RT_GROUP_ICON \*/' <<<"$resources" || fail "tarabon.exe has no MAINICON"
+[ "$(grep -c 'RT_ICON \*/' <<<"$resources")" = 6 ] || fail "MAINICON does not hold six sizes"
+[ "$(grep '^LANGUAGE' <<<"$resources" | sort -u)" = "LANGUAGE 25, 1" ] || fail "the icon resource is not Russian (1049)"
+
 TEMP=$(mktemp -d)
 export WINEPREFIX=$TEMP/prefix
 export WINEDEBUG=-all
