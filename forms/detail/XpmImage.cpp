@@ -9,9 +9,9 @@
 namespace forms::detail {
 
 namespace {
-bool ParseColour(const char* spec, std::uint32_t& colour) {
+bool ParseColour(const char* line, std::uint32_t& colour) {
     // "<chars> c <value>": the value after the colour key.
-    const char* key = std::strstr(spec, " c ");
+    const char* key = std::strstr(line, " c ");
     if (!key) return false;
     const char* value = key + 3;
     while (*value == ' ') ++value;
@@ -34,12 +34,12 @@ RgbaImage ReadXpm(const char* const* xpm) {
         return {};
     std::map<std::string, std::uint32_t> palette;
     for (int i = 1; i <= colours; ++i) {
-        const char* spec = xpm[i];
+        const char* line = xpm[i];
         std::uint32_t colour = 0;
-        if (!spec || std::strlen(spec) < static_cast<std::size_t>(perPixel) ||
-            !ParseColour(spec + perPixel - 1, colour))
+        if (!line || std::strlen(line) < static_cast<std::size_t>(perPixel) ||
+            !ParseColour(line + perPixel - 1, colour))
             return {};
-        palette[std::string(spec, static_cast<std::size_t>(perPixel))] = colour;
+        palette[std::string(line, static_cast<std::size_t>(perPixel))] = colour;
     }
     RgbaImage image{width, height, {}};
     image.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
