@@ -21,9 +21,12 @@ void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight
     }
 }
 
-// The platform names an edit from its caption or a label before it; these
-// have neither, and what a screen reader says of them is left to it.
-void ApplyAccessibleText(TWinControl&, const TAccessibleText&) {}
+void Annotate(HWND control, const std::string& name, const std::string& description);  // Accessibility.cpp
+
+void ApplyAccessibleText(TWinControl& control, const TAccessibleText& text) {
+    if (!text.Name.empty() || !text.Description.empty())
+        Annotate(control.Native().Handle(), text.Name, text.Description);
+}
 
 void LinkTabOrder(const std::vector<TWinControl*>& controls) {
     // The platform's key handling moves through the controls in their
