@@ -8,7 +8,8 @@ TApplication* Application = nullptr;
 
 struct TApplication::Core {};
 
-TApplication::TApplication(int&, char**) : core_(std::make_unique<Core>()) { Application = this; }
+// Nothing of the platform's needs keeping for the run: no core.
+TApplication::TApplication(int&, char**) { Application = this; }
 
 TApplication::~TApplication() {
     // Newest first, as they were made.

@@ -42,7 +42,7 @@ LRESULT SelectAll(HWND handle) {
 struct FocusEntry {
     bool clicking = false;
 
-    // Runs the platform's handling; true when the message is done with.
+    // Around the platform's handling of each message.
     void Before(UINT message) {
         if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
             clicking = true;
@@ -162,10 +162,7 @@ public:
     void Command(WORD code) override {
         if (code == BN_CLICKED) Dispatch([this] { button_.Click(); });
     }
-    bool Confirm() override {
-        Command(BN_CLICKED);
-        return true;
-    }
+    void Confirm() override { Command(BN_CLICKED); }
 
 private:
     TButton& button_;

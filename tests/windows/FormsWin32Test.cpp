@@ -447,8 +447,10 @@ TEST_F(FormsTest, MenuItemsRunTheirHandlersAndShowTheirMnemonic) {
 TEST_F(FormsTest, AFailureInAHandlerIsShownAndTheProgramGoesOn) {
     main->throwOnClick = true;
     static std::wstring caption, text;
+    static bool errorIcon;
     caption.clear();
     text.clear();
+    errorIcon = false;
     // The error box runs its own loop; a timer reads it and closes it.
     SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
         HWND box = nullptr;
@@ -472,6 +474,9 @@ TEST_F(FormsTest, AFailureInAHandlerIsShownAndTheProgramGoesOn) {
             [](HWND child, LPARAM) {
                 const std::wstring words = detail::WindowText(child);
                 if (words.find(L"Сбой") != std::wstring::npos) text = words;
+                // The platform's error icon, which the box shows in a picture control.
+                const auto shown = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+                if (shown && shown == LoadIconW(nullptr, IDI_ERROR)) errorIcon = true;
                 return TRUE;
             },
             0);
@@ -482,6 +487,7 @@ TEST_F(FormsTest, AFailureInAHandlerIsShownAndTheProgramGoesOn) {
     Settle(500);
     EXPECT_EQ(caption, L"Проба приложения");
     EXPECT_EQ(text, L"Сбой в обработчике");
+    EXPECT_TRUE(errorIcon);
     EXPECT_EQ(main->events, (std::vector<std::string>{"show", "click"}));
     main->throwOnClick = false;
     Press(VK_SPACE);

@@ -30,6 +30,18 @@ start_app
 # lets openbox draw a frame of other widths around it, so only the corners'
 # distances are the program's on this screen, not where openbox's frame starts.
 check_eq "$(xwininfo -id "$MAIN" | awk '/Width:/ {print $2}')" 514 "main window's client width"
+# The main window carries the program's icon, at the sizes the window manager shows.
+# The main window carries the program's icon at 16 and 32 pixels: in the
+# 32-pixel one, the eye's white and green pixels where the pixel map has them.
+icons=$(xprop -notype -id "$MAIN" 32c _NET_WM_ICON | python3 -c '
+import sys
+v = [int(x) for x in sys.stdin.read().split("=", 1)[1].replace(",", " ").split()]
+sizes, i = {}, 0
+while i + 2 <= len(v):
+    w, h = v[i], v[i + 1]; sizes[w] = v[i + 2:i + 2 + w * h]; i += 2 + w * h
+big = sizes.get(32, [0] * 1024)
+print(sorted(sizes), "%08x %08x" % (big[7 * 32 + 10], big[7 * 32 + 11]))')
+check_eq "$icons" "[16, 32] ffffffff ff00a000" "the main window's icon"
 
 say "Привет!"
 say "Как дела?"
@@ -79,13 +91,6 @@ xdotool key alt+Cyrillic_de Cyrillic_ve
 wait_exit; check_eq "$EXIT_CODE" 0 "exit code after Выход"
 
 # --- Closing the main window ends the program too: close box, then Alt+F4.
-start_app
-say "Привет"
-click_close_box "$MAIN"
-wait_exit; check_eq "$EXIT_CODE" 0 "exit code after the close box"
-
-start_app
-xdotool key alt+F4
-wait_exit; check_eq "$EXIT_CODE" 0 "exit code after Alt+F4"
+expect_main_window_closes
 
 echo "1 passed, 0 failed"

@@ -146,3 +146,17 @@ wait_exit() {
     sleep 0.05
   done
 }
+
+# Closing the main window ends the program: by its close box after a say,
+# then by Alt+F4, exit code 0 each time. The caller's start_app starts the
+# program and sets MAIN.
+expect_main_window_closes() {
+  start_app
+  say "Привет"
+  click_close_box "$MAIN"
+  wait_exit; check_eq "$EXIT_CODE" 0 "exit code after the close box"
+
+  start_app
+  xdotool key alt+F4
+  wait_exit; check_eq "$EXIT_CODE" 0 "exit code after Alt+F4"
+}

@@ -79,14 +79,7 @@ xdotool key alt+Cyrillic_de Cyrillic_ve
 wait_exit; check_eq "$EXIT_CODE" 0 "exit code after Выход"
 
 # --- Closing the main window ends the program too: close box, then Alt+F4.
-start_app
-say "Привет"
-click_close_box "$MAIN"
-wait_exit; check_eq "$EXIT_CODE" 0 "exit code after the close box"
-
-start_app
-xdotool key alt+F4
-wait_exit; check_eq "$EXIT_CODE" 0 "exit code after Alt+F4"
+expect_main_window_closes
 
 # The session ending (SIGTERM at logout or shutdown) ends it the same way,
 # even with a modal window open.

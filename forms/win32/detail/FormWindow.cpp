@@ -277,8 +277,10 @@ void TForm::ModalLoop::Exec() {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got <= 0) {
             // The program is ending: the outer loop must see it too.
-            PostQuitMessage(got == 0 ? static_cast<int>(message.wParam) : 1);
-            if (Application && !Application->Terminated()) Application->Terminate();
+            if (Application && !Application->Terminated())
+                Application->Terminate();
+            else
+                PostQuitMessage(got == 0 ? static_cast<int>(message.wParam) : 1);
             return;
         }
         detail::FormWindow::Step(message);

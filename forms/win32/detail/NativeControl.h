@@ -32,15 +32,12 @@ public:
     NativeControl& operator=(const NativeControl&) = delete;
 
     HWND Handle() const { return handle_; }
-    bool IsForm() const {
-        return GetParent(handle_) == nullptr || (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) == 0;
-    }
 
     // A notification the control sent its form (WM_COMMAND).
     virtual void Command(WORD /*code*/) {}
     // Enter on the focused control, which the platform's key handling turns
     // into the form's "OK": a button clicks.
-    virtual bool Confirm() { return false; }
+    virtual void Confirm() {}
 
     static NativeControl* Of(HWND handle);
 
