@@ -4,8 +4,10 @@ namespace tarabon::console {
 
 namespace {
 
+// Each line within 80 columns, so no word of it wraps on a standard terminal.
 constexpr const char* kGreeting =
-    "Тарабон слушает. Пишите по строке и нажимайте Enter; Ctrl+D заканчивает разговор.\n";
+    "Тарабон слушает.\n"
+    "Пишите по строке и нажимайте Enter; Ctrl+D заканчивает разговор.\n";
 void WriteLine(BlockWriter& out, std::string_view line) {
     out.Append(line);
     out.Append("\n");
