@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "Application.h"
-#include "detail/NativeControl.h"
+#include "detail/FormWindow.h"
 
 namespace forms {
 

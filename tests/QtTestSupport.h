@@ -14,7 +14,7 @@
 
 #include "Control.h"
 #include "Form.h"
-#include "detail/NativeControl.h"
+#include "detail/FormWindow.h"
 
 namespace tarabon::test {
 

@@ -1,9 +1,27 @@
 #include "Button.h"
 
+#include <QPushButton>
+
 #include "Form.h"
-#include "detail/NativeControl.h"
+#include "detail/FormWindow.h"
 
 namespace forms {
+
+namespace detail {
+
+class ButtonWidget : public QPushButton {
+public:
+    explicit ButtonWidget(QWidget* parent);
+};
+
+ButtonWidget::ButtonWidget(QWidget* parent) : QPushButton(parent) {
+    // Enter or Space on the focused button clicks it; it is never the
+    // window's default button.
+    setAutoDefault(true);
+    setDefault(false);
+}
+
+}  // namespace detail
 
 namespace {
 detail::ButtonWidget* Widget(const TButton& button) {

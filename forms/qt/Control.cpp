@@ -1,7 +1,7 @@
 #include "Control.h"
 
 #include "Form.h"
-#include "detail/NativeControl.h"
+#include "detail/FormWindow.h"
 
 namespace forms {
 

@@ -4,8 +4,8 @@
 #include <QFont>
 
 #include "Application.h"
+#include "detail/FormWindow.h"
 #include "detail/IconImages.h"
-#include "detail/NativeControl.h"
 
 namespace forms::detail {
 
@@ -42,12 +42,6 @@ void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight
     form.Window().SetClientSize(clientWidth, clientHeight);
     // With poDefault the system picks the place when the window first shows.
     if (position == poDesigned) form.Window().MoveCorner(QPoint(left, top));
-}
-
-void ApplyAccessibleText(TWinControl& control, const TAccessibleText& text) {
-    QWidget* widget = control.Native().Widget();
-    if (!text.Name.empty()) widget->setAccessibleName(ToQt(text.Name));
-    if (!text.Description.empty()) widget->setAccessibleDescription(ToQt(text.Description));
 }
 
 void LinkTabOrder(const std::vector<TWinControl*>& controls) {

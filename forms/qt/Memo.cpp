@@ -1,13 +1,57 @@
 #include "Memo.h"
 
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "Form.h"
-#include "detail/NativeControl.h"
+#include "detail/FormWindow.h"
 
 namespace forms {
+
+namespace detail {
+
+class MemoWidget : public QPlainTextEdit {
+public:
+    explicit MemoWidget(QWidget* parent);
+
+    // Appends one line as a multi-line edit does: on a line of its own at the
+    // end, followed by a line break, and scrolled into view. Never reads the
+    // text back, so the cost does not grow with the memo.
+    void AppendLine(const QString& line);
+};
+
+MemoWidget::MemoWidget(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Long words break too, so no line is ever wider than the memo.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void MemoWidget::AppendLine(const QString& line) {
+    QTextDocument* doc = document();
+    // The last block is empty exactly when the memo is empty or its text ends
+    // with a line break: an O(1) question, unlike reading the text back.
+    const bool atLineStart = doc->lastBlock().length() == 1;
+    QTextCursor cursor(doc);
+    cursor.movePosition(QTextCursor::End);
+    // Programmatic appends stay out of the undo history, which would
+    // otherwise hold a second copy of the whole transcript.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    if (atLineStart)
+        cursor.insertText(line + QLatin1Char('\n'));
+    else
+        cursor.insertText(QLatin1Char('\n') + line);
+    doc->setUndoRedoEnabled(undo);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+}  // namespace detail
 
 namespace {
 detail::MemoWidget* Widget(const TMemo& memo) {

@@ -1,6 +1,6 @@
 #include "Application.h"
 
-#include "detail/NativeControl.h"
+#include "detail/FormWindow.h"
 
 namespace forms {
 

@@ -1,5 +1,5 @@
 #include "FormDescription.h"
-#include "detail/NativeControl.h"
+#include "detail/FormWindow.h"
 
 namespace forms::detail {
 
@@ -19,13 +19,6 @@ void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight
         form.Left = left;
         form.Top = top;
     }
-}
-
-void Annotate(HWND control, const std::string& name, const std::string& description);  // Accessibility.cpp
-
-void ApplyAccessibleText(TWinControl& control, const TAccessibleText& text) {
-    if (!text.Name.empty() || !text.Description.empty())
-        Annotate(control.Native().Handle(), text.Name, text.Description);
 }
 
 void LinkTabOrder(const std::vector<TWinControl*>& controls) {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "Form.h"
-#include "detail/NativeControl.h"
+#include "detail/FormWindow.h"
 
 namespace forms {
 

@@ -9,7 +9,7 @@
 
 #include "Forms.h"
 #include "ProbeForm.h"
-#include "detail/NativeControl.h"
+#include "detail/FormWindow.h"
 
 namespace {
 const char* const kIcon[] = {"2 2 2 1", ". c #000000", "# c None", ".#", "#."};

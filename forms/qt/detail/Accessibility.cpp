@@ -1,11 +1,12 @@
-// What assistive technology learns of a form. A form's window is a plain
-// top-level widget, which Qt would present as a client area (a "filler" on
-// AT-SPI); a screen reader needs to know it is a window or a dialog, and
-// whether it is modal.
+// What assistive technology learns of a form and of the controls no caption
+// names. A form's window is a plain top-level widget, which Qt would present
+// as a client area (a "filler" on AT-SPI); a screen reader needs to know it
+// is a window or a dialog, and whether it is modal.
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-#include "NativeControl.h"
+#include "FormDescription.h"
+#include "FormWindow.h"
 
 namespace forms::detail {
 
@@ -36,5 +37,11 @@ QAccessibleInterface* FormFactory(const QString&, QObject* object) {
 }  // namespace
 
 void InstallAccessibility() { QAccessible::installFactory(FormFactory); }
+
+void ApplyAccessibleText(TWinControl& control, const TAccessibleText& text) {
+    QWidget* widget = control.Native().Widget();
+    if (!text.Name.empty()) widget->setAccessibleName(ToQt(text.Name));
+    if (!text.Description.empty()) widget->setAccessibleDescription(ToQt(text.Description));
+}
 
 }  // namespace forms::detail

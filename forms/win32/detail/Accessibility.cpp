@@ -1,6 +1,7 @@
 // What a screen reader says of an edit or a memo, which have no caption and
 // no label before them for the platform to name them by: given through the
 // platform's annotation service for standard controls.
+#include "FormDescription.h"
 #include "detail/NativeControl.h"
 
 // The annotation service's identifiers, defined here.
@@ -28,13 +29,18 @@ void Annotate(IAccPropServices* services, HWND control, const MSAAPROPID& proper
     services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
                              Widen(text).c_str());
 }
-}  // namespace
 
 void Annotate(HWND control, const std::string& name, const std::string& description) {
     IAccPropServices* services = Services();
     if (!services) return;  // no screen reader support on this system: nothing to say it to
     Annotate(services, control, PROPID_ACC_NAME, name);
     Annotate(services, control, PROPID_ACC_DESCRIPTION, description);
+}
+}  // namespace
+
+void ApplyAccessibleText(TWinControl& control, const TAccessibleText& text) {
+    if (!text.Name.empty() || !text.Description.empty())
+        Annotate(control.Native().Handle(), text.Name, text.Description);
 }
 
 }  // namespace forms::detail

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "Application.h"
-#include "detail/NativeControl.h"
+#include "detail/FormWindow.h"
 #include "detail/XpmImage.h"
 
 namespace forms::detail {

@@ -1,6 +1,6 @@
 #include "detail/NativeControl.h"
 
-#include "Application.h"
+#include "detail/FormWindow.h"
 
 namespace forms::detail {
 
@@ -29,9 +29,9 @@ HWND CreateChild(const TForm& form, const wchar_t* windowClass, DWORD style, DWO
     return child;
 }
 
-void ShowErrorBox(const std::string& message) {
-    HWND owner = GetActiveWindow();
-    MessageBoxW(owner, Widen(message).c_str(), Widen(ApplicationTitle()).c_str(), MB_OK | MB_ICONERROR);
+LRESULT SelectAll(HWND handle) {
+    SendMessageW(handle, EM_SETSEL, 0, -1);
+    return 0;
 }
 
 }  // namespace forms::detail

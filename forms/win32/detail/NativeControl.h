@@ -4,11 +4,8 @@
 
 #include <windows.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "Form.h"
 #include "Types.h"
@@ -48,64 +45,9 @@ protected:
 // A child control of `form`'s window, of a platform class, with the form's font.
 HWND CreateChild(const TForm& form, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
 
-// A top-level window: the menu bar (if any) above the client area, in which
-// the components sit at their designed pixel positions.
-class FormWindow : public NativeControl {
-public:
-    FormWindow();
-    ~FormWindow() override;
-
-    std::string Caption() const;
-    void SetCaption(const std::string& caption);
-    void SetBorder(TFormBorderStyle style, TBorderIcons icons);
-    void SetClientSize(int width, int height);
-    int ClientWidth() const;
-    int ClientHeight() const;
-    void SetFont(const TFontDescription& font);
-    HFONT Font() const { return font_; }
-    void SetIcon(const TIcon& icon);
-
-    void ShowActive();
-    void Hide();
-    void ShowMinimized();
-    void BeginModal(FormWindow* main);
-    void EndModal(FormWindow* main);
-
-    // The control that has the focus when the window is active, or gets it
-    // when the window becomes active again.
-    void Focus(HWND control);
-
-    std::function<void()> onCloseRequest;
-
-    // The program's message loop's step: the platform's key handling of a
-    // form (Tab, Enter, Space, Escape) before the message is dispatched.
-    static void Step(MSG& message);
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-private:
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void FocusInside();
-
-    HFONT font_ = nullptr;
-    HICON bigIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
-    HWND focus_ = nullptr;
-    std::vector<HWND> disabled_;
-};
-
-std::unique_ptr<NativeControl> MakeFormWindow();
-inline FormWindow& WindowOf(const NativeControl& native) {
-    return static_cast<FormWindow&>(const_cast<NativeControl&>(native));
-}
+// Ctrl+A selects the whole text, which the platform's older edit controls
+// leave undone.
+inline constexpr Char kCtrlA = 1;
+LRESULT SelectAll(HWND handle);
 
 }  // namespace forms::detail
-
-// The nested message loop of a modal showing.
-class forms::TForm::ModalLoop {
-public:
-    void Exec();
-    void Quit();
-
-private:
-    bool quit_ = false;
-};

@@ -1,0 +1,12 @@
+#include <QMessageBox>
+
+#include "NativeControl.h"
+
+namespace forms::detail {
+
+void ShowErrorBox(const std::string& message) {
+    QMessageBox box(QMessageBox::Critical, ToQt(ApplicationTitle()), ToQt(message), QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace forms::detail

@@ -1,0 +1,112 @@
+// The single-line edit: the platform's EDIT, with the key-press event before
+// it, Enter and Escape kept from the form, select-all on focus entry.
+#include "Edit.h"
+
+#include "detail/NativeControl.h"
+
+#include <commctrl.h>
+
+#include "Form.h"
+
+namespace forms {
+
+namespace detail {
+namespace {
+
+// Focus coming in by a click leaves the selection where the click puts it;
+// any other way in selects the whole text.
+struct FocusEntry {
+    bool clicking = false;
+
+    // Around the platform's handling of each message.
+    void Before(UINT message) {
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+            clicking = true;
+    }
+    void After(HWND handle, UINT message) {
+        if (message == WM_SETFOCUS && !clicking) SendMessageW(handle, EM_SETSEL, 0, -1);
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+            clicking = false;
+    }
+};
+
+class EditControl : public NativeControl {
+public:
+    EditControl(const TForm& form, TEdit& edit)
+        : NativeControl(CreateChild(form, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)),
+          edit_(edit) {
+        // No length limit, where the platform's default is 32767 characters.
+        SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);
+        SetWindowSubclass(handle_, Procedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~EditControl() override { RemoveWindowSubclass(handle_, Procedure, 1); }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR self) {
+        return reinterpret_cast<EditControl*>(self)->Handle(handle, message, wParam, lParam);
+    }
+
+    LRESULT Handle(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case WM_GETDLGCODE: {
+                // Enter and Escape are characters for the key-press event,
+                // not the form's OK and Cancel; Tab still moves on.
+                LRESULT code = DefSubclassProc(handle, message, wParam, lParam);
+                const auto* key = reinterpret_cast<const MSG*>(lParam);
+                if (key && key->message == WM_KEYDOWN &&
+                    (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE))
+                    code |= DLGC_WANTMESSAGE;
+                return code;
+            }
+            case WM_CHAR:
+                return Typed(handle, wParam, lParam);
+            default: {
+                focus_.Before(message);
+                const LRESULT result = DefSubclassProc(handle, message, wParam, lParam);
+                focus_.After(handle, message);
+                return result;
+            }
+        }
+    }
+
+    // Every typed character goes to the key-press event first, which may
+    // change it or cancel it (0). A character beyond the BMP arrives as two
+    // halves and is seen whole.
+    LRESULT Typed(HWND handle, WPARAM wParam, LPARAM lParam) {
+        const auto unit = static_cast<wchar_t>(wParam);
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            highHalf_ = unit;
+            return 0;
+        }
+        Char key = unit;
+        const wchar_t high = highHalf_;
+        highHalf_ = 0;
+        if (high && unit >= 0xDC00 && unit < 0xE000)
+            key = 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00);
+        if (edit_.OnKeyPress) Dispatch([&] { edit_.OnKeyPress(&edit_, key); });
+        if (!IsWindow(handle)) return 0;
+        // A single line takes no line break and no Escape.
+        if (key == 0 || key == 13 || key == 10 || key == 27) return 0;
+        if (key == kCtrlA) return SelectAll(handle);
+        if (key >= 0x10000) {
+            DefSubclassProc(handle, WM_CHAR, 0xD800 + ((key - 0x10000) >> 10), lParam);
+            return DefSubclassProc(handle, WM_CHAR, 0xDC00 + ((key - 0x10000) & 0x3FF), lParam);
+        }
+        return DefSubclassProc(handle, WM_CHAR, key, lParam);
+    }
+
+    TEdit& edit_;
+    FocusEntry focus_;
+    wchar_t highHalf_ = 0;
+};
+
+}  // namespace
+}  // namespace detail
+
+TEdit::TEdit(TForm& owner) : TWinControl(std::make_unique<detail::EditControl>(owner, *this)) {}
+
+std::string TEdit::GetText() const { return detail::Narrow(detail::WindowText(Native().Handle())); }
+void TEdit::SetText(std::string value) { SetWindowTextW(Native().Handle(), detail::Widen(value).c_str()); }
+
+}  // namespace forms

@@ -1,0 +1,10 @@
+#include "detail/NativeControl.h"
+
+namespace forms::detail {
+
+void ShowErrorBox(const std::string& message) {
+    HWND owner = GetActiveWindow();
+    MessageBoxW(owner, Widen(message).c_str(), Widen(ApplicationTitle()).c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace forms::detail
