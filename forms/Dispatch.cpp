@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "Application.h"
+#include "detail/Inside.h"
 
 namespace forms::detail {
 

@@ -4,8 +4,12 @@
 
 #include "Application.h"
 #include "detail/FormWindow.h"
+#include "detail/Inside.h"
 
 namespace forms {
+
+static_assert(detail::FormWindowOfTheLayer<detail::FormWindow>);
+static_assert(detail::ModalLoopOfTheLayer<detail::ModalLoop>);
 
 TForm::TForm() : TWinControl(detail::MakeFormWindow()) {
     Window().onCloseRequest = [this] { Close(); };
@@ -55,7 +59,7 @@ TModalResult TForm::ShowModal() {
     TForm* main = Application->MainForm != this ? Application->MainForm : nullptr;
     modal_ = true;
     modalResult_ = mrNone;
-    ModalLoop loop;
+    detail::ModalLoop loop;
     loop_ = &loop;
     RunOnShow();
     // Begun after OnShow has placed the window, so the place stays the frame's.

@@ -15,7 +15,8 @@ namespace forms {
 
 namespace detail {
 class FormWindow;
-}
+class ModalLoop;
+}  // namespace detail
 
 class TMainMenu;
 
@@ -77,8 +78,7 @@ private:
     TFormBorderStyle borderStyle_ = bsSingle;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
-    class ModalLoop;
-    ModalLoop* loop_ = nullptr;
+    detail::ModalLoop* loop_ = nullptr;
 };
 
 }  // namespace forms

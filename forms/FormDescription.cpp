@@ -4,8 +4,6 @@
 
 namespace forms::detail {
 
-void LinkTabOrder(const std::vector<TWinControl*>& controls);  // the inside's
-
 void ChainTabOrder(std::vector<TWinControl*> controls) {
     std::stable_sort(controls.begin(), controls.end(), [](const TWinControl* a, const TWinControl* b) {
         return a->GetTabOrder() < b->GetTabOrder();

@@ -17,6 +17,7 @@
 #include "Label.h"
 #include "Memo.h"
 #include "Menu.h"
+#include "detail/Inside.h"
 
 namespace forms {
 
@@ -120,12 +121,8 @@ struct FormDescription {
 
 namespace detail {
 
-// The parts of applying a description that do not depend on the form's class.
-void ApplyFormProperties(TForm& form, const std::string& caption, TFormBorderStyle style, TBorderIcons icons,
-                         const TFontDescription& font, const TIcon* icon);
-void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight, TPosition position);
+// The controls sorted by their tab order, then linked in it by the inside.
 void ChainTabOrder(std::vector<TWinControl*> controls);
-void ApplyAccessibleText(TWinControl& control, const TAccessibleText& text);
 
 template <class F, class Handler>
 TNotifyEvent BindNotify(F& form, Handler handler) {

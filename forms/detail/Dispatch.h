@@ -1,5 +1,5 @@
 // Where the layer hands an event to the program's handlers. Shared by both
-// insides; each supplies the error box.
+// insides.
 #pragma once
 
 #include <functional>
@@ -10,10 +10,6 @@ namespace forms::detail {
 // Runs one event handler. A C++ exception it raises is shown in the error
 // box and goes no further, so the event loop carries on.
 void Dispatch(const std::function<void()>& handler);
-
-// The error box: captioned with the application title, an error icon and
-// the failure's message.
-void ShowErrorBox(const std::string& message);
 
 // The application's title, or nothing before the application exists.
 const std::string& ApplicationTitle();

@@ -1,6 +1,7 @@
 #include <QMessageBox>
 
 #include "NativeControl.h"
+#include "detail/Inside.h"
 
 namespace forms::detail {
 

@@ -6,11 +6,11 @@
 #include <QEventLoop>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "Form.h"
 #include "Types.h"
+#include "detail/Inside.h"
 #include "detail/NativeControl.h"
 
 class QMenuBar;
@@ -82,15 +82,8 @@ private:
     int clientHeight_ = 0;
 };
 
-std::unique_ptr<NativeControl> MakeFormWindow();
-inline FormWindow& WindowOf(const NativeControl& native) {
-    return *static_cast<FormWindow*>(native.Widget());
-}
-
-}  // namespace forms::detail
-
 // The nested event loop of a modal showing.
-class forms::TForm::ModalLoop {
+class ModalLoop {
 public:
     void Exec() { loop_.exec(); }
     void Quit() { loop_.quit(); }
@@ -98,3 +91,5 @@ public:
 private:
     QEventLoop loop_;
 };
+
+}  // namespace forms::detail

@@ -1,3 +1,4 @@
+#include "detail/Inside.h"
 #include "detail/NativeControl.h"
 
 namespace forms::detail {

@@ -91,6 +91,10 @@ FormWindow::~FormWindow() {
 
 std::unique_ptr<NativeControl> MakeFormWindow() { return std::make_unique<FormWindow>(); }
 
+FormWindow& WindowOf(const NativeControl& native) {
+    return static_cast<FormWindow&>(const_cast<NativeControl&>(native));
+}
+
 std::string FormWindow::Caption() const { return Narrow(WindowText(handle_)); }
 void FormWindow::SetCaption(const std::string& caption) { SetWindowTextW(handle_, Widen(caption).c_str()); }
 
@@ -221,8 +225,6 @@ LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void ActivateMenuItem(UINT id);  // Menu.cpp
-
 LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CLOSE:
@@ -264,13 +266,9 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace forms::detail
-
-namespace forms {
-
 // --- the modal loop
 
-void TForm::ModalLoop::Exec() {
+void ModalLoop::Exec() {
     quit_ = false;
     MSG message;
     while (!quit_) {
@@ -283,13 +281,13 @@ void TForm::ModalLoop::Exec() {
                 PostQuitMessage(got == 0 ? static_cast<int>(message.wParam) : 1);
             return;
         }
-        detail::FormWindow::Step(message);
+        FormWindow::Step(message);
     }
 }
 
-void TForm::ModalLoop::Quit() {
+void ModalLoop::Quit() {
     quit_ = true;
     PostMessageW(nullptr, WM_NULL, 0, 0);  // wakes the loop
 }
 
-}  // namespace forms
+}  // namespace forms::detail

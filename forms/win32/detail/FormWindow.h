@@ -5,12 +5,12 @@
 #include <windows.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "Form.h"
 #include "Types.h"
+#include "detail/Inside.h"
 #include "detail/NativeControl.h"
 
 namespace forms::detail {
@@ -60,15 +60,8 @@ private:
     std::vector<HWND> disabled_;
 };
 
-std::unique_ptr<NativeControl> MakeFormWindow();
-inline FormWindow& WindowOf(const NativeControl& native) {
-    return static_cast<FormWindow&>(const_cast<NativeControl&>(native));
-}
-
-}  // namespace forms::detail
-
 // The nested message loop of a modal showing.
-class forms::TForm::ModalLoop {
+class ModalLoop {
 public:
     void Exec();
     void Quit();
@@ -76,3 +69,8 @@ public:
 private:
     bool quit_ = false;
 };
+
+// The menu item with this command number is clicked (Menu.cpp).
+void ActivateMenuItem(UINT id);
+
+}  // namespace forms::detail
