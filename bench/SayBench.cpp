@@ -19,11 +19,11 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
-#include "detail/NativeControl.h"
+#include "detail/TestAccess.h"
 
 namespace {
 
-QWidget* WidgetOf(const forms::TControl& control) { return control.Native().Widget(); }
+using forms::detail::WidgetOf;
 QPlainTextEdit* Transcript() { return static_cast<QPlainTextEdit*>(WidgetOf(*Nobody->Dialog)); }
 QLineEdit* InputLine() { return static_cast<QLineEdit*>(WidgetOf(*Nobody->Replika)); }
 QWindow* MainWindow() { return WidgetOf(*Nobody)->windowHandle(); }

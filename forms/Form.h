@@ -9,8 +9,6 @@
 
 #include "Control.h"
 
-class QWidget;
-
 namespace forms {
 
 namespace detail {
@@ -66,7 +64,6 @@ public:
         components_.push_back(std::move(component));
         return raw;
     }
-    QWidget* ClientWidget() const;
     detail::FormWindow& Window() const;
 
 private:

@@ -8,11 +8,12 @@
 
 #include "Control.h"
 
-class QAction;
-class QMenu;
-class QMenuBar;
-
 namespace forms {
+
+namespace detail {
+struct MenuItemNative;
+struct MainMenuNative;
+}  // namespace detail
 
 class TForm;
 
@@ -31,27 +32,27 @@ public:
     TMenuItem* Add(std::string caption);
     const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
 
-    QAction* Action() const;
+    detail::MenuItemNative& Native() const { return *native_; }
 
 private:
     friend class TMainMenu;
-    struct Native;
-    TMenuItem(std::unique_ptr<Native> native);
+    explicit TMenuItem(std::unique_ptr<detail::MenuItemNative> native);
 
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<detail::MenuItemNative> native_;
     std::vector<std::unique_ptr<TMenuItem>> items_;
 };
 
 class TMainMenu : public TComponent {
 public:
     explicit TMainMenu(TForm& owner);
+    ~TMainMenu() override;
 
     // Adds an item to the menu bar.
     TMenuItem* Add(std::string caption);
     const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
 
 private:
-    QMenuBar* bar_;
+    std::unique_ptr<detail::MainMenuNative> native_;
     std::vector<std::unique_ptr<TMenuItem>> items_;
 };
 

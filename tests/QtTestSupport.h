@@ -14,11 +14,11 @@
 
 #include "Control.h"
 #include "Form.h"
-#include "detail/FormWindow.h"
+#include "detail/TestAccess.h"
 
 namespace tarabon::test {
 
-inline QWidget* WidgetOf(const forms::TControl& control) { return control.Native().Widget(); }
+using forms::detail::WidgetOf;
 inline QWindow* WindowOf(const forms::TControl& control) {
     QWidget* window = WidgetOf(control)->window();
     window->winId();

@@ -42,6 +42,6 @@ void BevelWidget::paintEvent(QPaintEvent*) {
 }  // namespace detail
 
 TBevel::TBevel(TForm& owner)
-    : TControl(std::make_unique<detail::NativeControl>(new detail::BevelWidget(owner.ClientWidget()))) {}
+    : TControl(std::make_unique<detail::NativeControl>(new detail::BevelWidget(owner.Window().Client()))) {}
 
 }  // namespace forms

@@ -30,7 +30,8 @@ detail::ButtonWidget* Widget(const TButton& button) {
 }  // namespace
 
 TButton::TButton(TForm& owner)
-    : TWinControl(std::make_unique<detail::NativeControl>(new detail::ButtonWidget(owner.ClientWidget()))) {
+    : TWinControl(
+          std::make_unique<detail::NativeControl>(new detail::ButtonWidget(owner.Window().Client()))) {
     QObject::connect(Widget(*this), &QPushButton::clicked, [this] { detail::Dispatch([this] { Click(); }); });
 }
 

@@ -25,8 +25,6 @@ void Move(QWidget* widget, QPoint corner) {
 }
 }  // namespace
 
-QWidget* TForm::ClientWidget() const { return Window().Client(); }
-
 TControl::TControl(std::unique_ptr<detail::NativeControl> native) : native_(std::move(native)) {}
 TControl::~TControl() = default;
 

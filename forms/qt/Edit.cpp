@@ -143,7 +143,7 @@ detail::EditWidget* Widget(const TEdit& edit) {
 }  // namespace
 
 TEdit::TEdit(TForm& owner)
-    : TWinControl(std::make_unique<detail::NativeControl>(new detail::EditWidget(owner.ClientWidget()))) {
+    : TWinControl(std::make_unique<detail::NativeControl>(new detail::EditWidget(owner.Window().Client()))) {
     Widget(*this)->onKeyPress = [this](Char& key) {
         if (OnKeyPress) OnKeyPress(this, key);
     };

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "Form.h"
-#include "detail/NativeControl.h"
+#include "detail/FormWindow.h"
 
 namespace forms {
 
@@ -12,7 +12,7 @@ QLabel* Widget(const TLabel& label) { return static_cast<QLabel*>(label.Native()
 }  // namespace
 
 TLabel::TLabel(TForm& owner)
-    : TControl(std::make_unique<detail::NativeControl>(new QLabel(owner.ClientWidget()))) {
+    : TControl(std::make_unique<detail::NativeControl>(new QLabel(owner.Window().Client()))) {
     Widget(*this)->setTextFormat(Qt::PlainText);
     Widget(*this)->setWordWrap(false);
 }

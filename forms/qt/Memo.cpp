@@ -60,7 +60,7 @@ detail::MemoWidget* Widget(const TMemo& memo) {
 }  // namespace
 
 TMemo::TMemo(TForm& owner)
-    : TWinControl(std::make_unique<detail::NativeControl>(new detail::MemoWidget(owner.ClientWidget()))) {
+    : TWinControl(std::make_unique<detail::NativeControl>(new detail::MemoWidget(owner.Window().Client()))) {
     SetScrollBars(ssNone);
 }
 

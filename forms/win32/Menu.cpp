@@ -5,6 +5,7 @@
 
 #include "Form.h"
 #include "detail/FormWindow.h"
+#include "detail/MenuNative.h"
 
 namespace forms {
 
@@ -15,23 +16,7 @@ std::map<UINT, TMenuItem*>& ItemsById() {
     return items;
 }
 UINT nextId = 1000;  // clear of the controls' numbers and the platform's IDOK and IDCANCEL
-
-// Each menu bar's window. (The public face keeps the other inside's bar.)
-std::map<const TMainMenu*, HWND>& WindowOfBar() {
-    static std::map<const TMainMenu*, HWND> windows;
-    return windows;
-}
 }  // namespace
-
-// An entry of the menu bar owns a popup menu; an entry of a popup is a
-// command. Deeper menus are not needed here.
-struct TMenuItem::Native {
-    HWND window = nullptr;
-    HMENU parent = nullptr;
-    HMENU submenu = nullptr;
-    UINT id = 0;
-    std::string caption;
-};
 
 namespace detail {
 void ActivateMenuItem(UINT id) {
@@ -42,7 +27,7 @@ void ActivateMenuItem(UINT id) {
 }
 }  // namespace detail
 
-TMenuItem::TMenuItem(std::unique_ptr<Native> native) : native_(std::move(native)) {
+TMenuItem::TMenuItem(std::unique_ptr<detail::MenuItemNative> native) : native_(std::move(native)) {
     if (native_->id) ItemsById()[native_->id] = this;
 }
 
@@ -75,7 +60,7 @@ void TMenuItem::Click() {
 
 TMenuItem* TMenuItem::Add(std::string caption) {
     if (!native_->submenu) throw std::logic_error("only menu bar entries have items");
-    auto native = std::make_unique<Native>();
+    auto native = std::make_unique<detail::MenuItemNative>();
     native->window = native_->window;
     native->parent = native_->submenu;
     native->id = nextId++;
@@ -85,15 +70,17 @@ TMenuItem* TMenuItem::Add(std::string caption) {
     return items_.back().get();
 }
 
-TMainMenu::TMainMenu(TForm& owner) : bar_(nullptr) {
+TMainMenu::TMainMenu(TForm& owner) : native_(std::make_unique<detail::MainMenuNative>()) {
     HWND window = owner.Native().Handle();
     if (!GetMenu(window)) SetMenu(window, CreateMenu());
-    WindowOfBar()[this] = window;
+    native_->window = window;
 }
 
+TMainMenu::~TMainMenu() = default;
+
 TMenuItem* TMainMenu::Add(std::string caption) {
-    HWND window = WindowOfBar()[this];
-    auto native = std::make_unique<TMenuItem::Native>();
+    HWND window = native_->window;
+    auto native = std::make_unique<detail::MenuItemNative>();
     native->window = window;
     native->parent = GetMenu(window);
     native->submenu = CreatePopupMenu();

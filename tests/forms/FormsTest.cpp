@@ -57,14 +57,14 @@ protected:
 TEST_F(FormsTest, TopLevelGeometryIsTheFrameOutsideAndTheClientInside) {
     QWidget* window = WidgetOf(*main);
     const QMargins frame = window->windowHandle()->frameMargins();
-    const int menuHeight = static_cast<detail::FormWindow*>(window)->MenuBarHeight();
+    const int menuHeight = detail::MenuBarHeightOf(*main);
     EXPECT_GT(menuHeight, 0);
     EXPECT_EQ(main->Left, 120);
     EXPECT_EQ(main->Top, 90);
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(120, 90));
     EXPECT_EQ(main->ClientWidth, 300);
     EXPECT_EQ(main->ClientHeight, 200);
-    EXPECT_EQ(main->ClientWidget()->geometry(), QRect(0, menuHeight, 300, 200));
+    EXPECT_EQ(detail::ClientOf(*main)->geometry(), QRect(0, menuHeight, 300, 200));
     EXPECT_EQ(main->Width, 300 + frame.left() + frame.right());
     EXPECT_EQ(main->Height, 200 + menuHeight + frame.top() + frame.bottom());
 
@@ -360,7 +360,7 @@ TEST_F(FormsTest, AppendedLinesComeIntoViewAndLongLinesWrap) {
 TEST_F(FormsTest, MenuItemsRunTheirHandlersAndShowTheirMnemonic) {
     ASSERT_NE(main->N2, nullptr);
     EXPECT_EQ(main->N1->Caption(), "&Файл");
-    main->N2->Action()->trigger();
+    detail::ActionOf(*main->N2)->trigger();
     Settle();
     EXPECT_EQ(main->events.back(), "menu");
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Forms.h"
-#include "detail/NativeControl.h"
+#include "detail/TestAccess.h"
 
 namespace {
 const char* const kIcon[] = {"1 1 1 1", ". c #000000", "."};
@@ -65,7 +65,7 @@ TEST(Shutdown, ClosingTheMainFormEndsTheRunAndFormsGoNewestFirst) {
         EXPECT_FALSE(third->Visible);
 
         // The window system's close of the main window, as its close box sends.
-        QTimer::singleShot(50, [&] { first->Native().Widget()->windowHandle()->close(); });
+        QTimer::singleShot(50, [&] { forms::detail::WidgetOf(*first)->windowHandle()->close(); });
         QTimer watchdog;
         watchdog.setSingleShot(true);
         bool timedOut = false;

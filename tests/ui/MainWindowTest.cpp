@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, NewDialogEmptiesTheTranscriptOnlyAndSelectsTheInputLine) 
     Type(QStringLiteral("оставить"));
     Nobody->Dialog->SetFocus();
     Settle();
-    Nobody->N2->Action()->trigger();
+    forms::detail::ActionOf(*Nobody->N2)->trigger();
     Settle();
     EXPECT_EQ(TranscriptText(), "");
     EXPECT_EQ(Nobody->Replika->Text(), "оставить");

@@ -56,7 +56,7 @@ TEST_F(SoakTest, ALongSessionNeitherCrashesNorGrows) {
         ASSERT_TRUE(Nobody->Replika->Text().empty()) << "say " << say;
         if (say % 1000 == 0) {
             ASSERT_EQ(Nobody->Dialog->Lines->Count(), 2000u) << "say " << say;
-            Nobody->N2->Action()->trigger();
+            forms::detail::ActionOf(*Nobody->N2)->trigger();
             ASSERT_EQ(TranscriptText(), "") << "say " << say;
             QCoreApplication::processEvents();
             if (say == 1000) afterFirstClear = ResidentKiB();
@@ -66,13 +66,13 @@ TEST_F(SoakTest, ALongSessionNeitherCrashesNorGrows) {
 
     for (int round = 0; round < 1000; ++round) {
         WhenModal([](QWidget*) { HelpTB->Close(); });
-        Nobody->N5->Action()->trigger();
+        forms::detail::ActionOf(*Nobody->N5)->trigger();
         WhenModal([](QWidget*) { Click(*AboutTB->Button1); });
-        Nobody->N6->Action()->trigger();
+        forms::detail::ActionOf(*Nobody->N6)->trigger();
         ASSERT_FALSE(HelpTB->Visible);
         ASSERT_FALSE(AboutTB->Visible);
     }
-    Nobody->N2->Action()->trigger();
+    forms::detail::ActionOf(*Nobody->N2)->trigger();
     QCoreApplication::processEvents();
     const long afterDialogs = ResidentKiB();
 

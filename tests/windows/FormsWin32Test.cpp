@@ -9,7 +9,7 @@
 
 #include "Forms.h"
 #include "ProbeForm.h"
-#include "detail/FormWindow.h"
+#include "detail/TestAccess.h"
 
 namespace {
 const char* const kIcon[] = {"2 2 2 1", ". c #000000", "# c None", ".#", "#."};
@@ -21,7 +21,7 @@ namespace {
 
 using namespace forms;
 
-HWND HandleOf(const TControl& control) { return control.Native().Handle(); }
+using detail::HandleOf;
 
 // Handles what is queued, then a little more, as a person's pause would.
 void Settle(int milliseconds = 60) {
@@ -30,7 +30,7 @@ void Settle(int milliseconds = 60) {
     do {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) return;
-            detail::FormWindow::Step(message);
+            detail::Step(message);
         }
         Sleep(5);
     } while (std::chrono::steady_clock::now() < end);

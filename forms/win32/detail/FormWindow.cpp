@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "detail/FormWindow.h"
+#include "detail/MenuNative.h"
 #include "detail/XpmImage.h"
 
 namespace forms::detail {

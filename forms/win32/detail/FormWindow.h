@@ -70,7 +70,4 @@ private:
     bool quit_ = false;
 };
 
-// The menu item with this command number is clicked (Menu.cpp).
-void ActivateMenuItem(UINT id);
-
 }  // namespace forms::detail
