@@ -13,10 +13,20 @@
 
 namespace forms {
 
+// Who the program is to the system. The layer holds no word of its own
+// program: the program hands these in.
+struct TProgramIdentity {
+    // Its file's name: it starts the one line of a failure on standard
+    // error, and names the program to the window system.
+    std::string Name{};
+    // Its desktop entry's file name without ".desktop", where it has one.
+    std::string DesktopEntry{};
+};
+
 class TApplication : public TComponent {
 public:
     // Exists for the whole run; Application points at it meanwhile.
-    TApplication(int& argc, char** argv);
+    TApplication(int& argc, char** argv, TProgramIdentity identity = {});
     ~TApplication() override;
 
     void Initialize() {}
@@ -25,6 +35,7 @@ public:
     void SetTitle(std::string value) { title_ = std::move(value); }
     Property<TApplication, std::string, &TApplication::GetTitle, &TApplication::SetTitle> Title{this};
     const std::string& TitleText() const { return title_; }
+    const TProgramIdentity& Identity() const { return identity_; }
 
     // Makes the form from its description, hidden, owned by the application,
     // into `variable`. The first form made is the main form.
@@ -49,6 +60,7 @@ public:
 private:
     struct Core;
     std::unique_ptr<Core> core_;
+    TProgramIdentity identity_;
     std::string title_;
     bool terminated_ = false;
     std::vector<std::unique_ptr<TForm>> forms_;

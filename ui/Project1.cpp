@@ -8,7 +8,8 @@
 using namespace forms;
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);  // lives until the windows are gone
+    // Lives until the windows are gone.
+    TApplication application(argc, argv, {.Name = "tarabon", .DesktopEntry = "org.example.tarabon"});
     Application->Initialize();
     Application->Title = "Тарабон. Программа-собеседник";
     Application->CreateForm(Nobody);

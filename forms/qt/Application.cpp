@@ -129,15 +129,23 @@ const char* Environment(const char* name) {
     return value && *value ? value : nullptr;
 }
 
+// The name a failure's line starts with.
+std::string& ProgramName() {
+    static std::string name;
+    return name;
+}
+
 [[noreturn]] void NoDisplay(const std::string& what) {
-    std::fprintf(stderr, "tarabon: cannot open %s\n", what.c_str());
+    std::fprintf(stderr, "%s: cannot open %s\n", ProgramName().c_str(), what.c_str());
     std::fflush(stderr);
     std::_Exit(1);
 }
 
-ToolkitStart& PrepareToolkit(const char* program) {
+ToolkitStart& PrepareToolkit(const char* program, const std::string& name) {
     static ToolkitStart start;  // Qt keeps argc and argv for the whole run
-    start.words = {program && *program ? program : "tarabon"};
+    const std::string file = program && *program ? program : !name.empty() ? name : "program";
+    ProgramName() = !name.empty() ? name : file.substr(file.find_last_of('/') + 1);
+    start.words = {file};
     if (const char* chosen = Environment("QT_QPA_PLATFORM")) {
         // The person's choice stands.
         start.display = std::string("a display (QT_QPA_PLATFORM=") + chosen + ")";
@@ -203,8 +211,8 @@ private:
 
 }  // namespace
 
-TApplication::TApplication(int&, char** argv) {
-    ToolkitStart& start = PrepareToolkit(argv ? argv[0] : nullptr);
+TApplication::TApplication(int&, char** argv, TProgramIdentity identity) : identity_(std::move(identity)) {
+    ToolkitStart& start = PrepareToolkit(argv ? argv[0] : nullptr, identity_.Name);
     {
         const HeldStartMessages held(start.display);
         core_ = std::make_unique<Core>(start.argc, start.argv.data());
@@ -217,8 +225,10 @@ TApplication::TApplication(int&, char** argv) {
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
     detail::InstallAccessibility();
-    QApplication::setApplicationName(QStringLiteral("tarabon"));
-    QApplication::setDesktopFileName(QStringLiteral("org.example.tarabon"));
+    // Without a name given, Qt's own: the program file's.
+    if (!identity_.Name.empty()) QApplication::setApplicationName(detail::ToQt(identity_.Name));
+    if (!identity_.DesktopEntry.empty())
+        QApplication::setDesktopFileName(detail::ToQt(identity_.DesktopEntry));
     // Windows are never closed by Qt itself; the main form's close ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
     if (MAINICON.Xpm) QApplication::setWindowIcon(detail::WindowIcon(MAINICON.Xpm));

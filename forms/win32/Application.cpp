@@ -9,7 +9,9 @@ TApplication* Application = nullptr;
 struct TApplication::Core {};
 
 // Nothing of the platform's needs keeping for the run: no core.
-TApplication::TApplication(int&, char**) { Application = this; }
+TApplication::TApplication(int&, char**, TProgramIdentity identity) : identity_(std::move(identity)) {
+    Application = this;
+}
 
 TApplication::~TApplication() {
     // Newest first, as they were made.

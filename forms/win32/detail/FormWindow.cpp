@@ -8,17 +8,19 @@
 namespace forms::detail {
 
 namespace {
-constexpr wchar_t kFormClass[] = L"TarabonForm";
-
 ATOM FormClass() {
     static const ATOM atom = [] {
+        // Named after the program, so that other programs can tell its
+        // windows by their class.
+        const std::string program = Application ? Application->Identity().Name : std::string();
+        static const std::wstring name = Widen(program) + L"Form";
         WNDCLASSEXW type{};
         type.cbSize = sizeof type;
         type.lpfnWndProc = FormWindow::Procedure;
         type.hInstance = GetModuleHandleW(nullptr);
         type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        type.lpszClassName = kFormClass;
+        type.lpszClassName = name.c_str();
         return RegisterClassExW(&type);
     }();
     return atom;
