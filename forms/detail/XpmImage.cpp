@@ -56,37 +56,58 @@ RgbaImage ReadXpm(const char* const* xpm) {
     return image;
 }
 
+namespace {
+// How much of source pixel `source` lies under output pixel `out`, where a
+// source pixel is `outSize` units wide and an output pixel `sourceSize`.
+int Overlap(int out, int source, int sourceSize, int outSize) {
+    const int begin = std::max(out * sourceSize, source * outSize);
+    const int end = std::min((out + 1) * sourceSize, (source + 1) * outSize);
+    return std::max(0, end - begin);
+}
+
+std::uint32_t Rounded(std::uint64_t sum, std::uint64_t total) {
+    return static_cast<std::uint32_t>((sum + total / 2) / total);
+}
+}  // namespace
+
 RgbaImage ScaledIcon(const RgbaImage& image, int size) {
-    if (image.Empty() || size < 1) return {};
-    RgbaImage scaled{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size)};
+    if (image.Empty() || size < 1 || size > 1024) return {};
+    const auto at = [](int y, int width, int x) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    };
+    RgbaImage scaled{size, size, std::vector<std::uint32_t>(at(size, size, 0))};
     const bool reduce = size < image.width || size < image.height;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            std::uint32_t& out = scaled.pixels[static_cast<std::size_t>(y) * size + x];
+            std::uint32_t& out = scaled.pixels[at(y, size, x)];
             if (!reduce) {
-                out = image.pixels[static_cast<std::size_t>(y * image.height / size) * image.width +
-                                   x * image.width / size];
+                // The source pixel under this one's centre.
+                out = image.pixels[at((2 * y + 1) * image.height / (2 * size), image.width,
+                                      (2 * x + 1) * image.width / (2 * size))];
                 continue;
             }
-            // The source pixels under this one, averaged with their alpha
-            // weighing their colour.
-            const int x0 = x * image.width / size, x1 = std::max(x0 + 1, (x + 1) * image.width / size);
-            const int y0 = y * image.height / size, y1 = std::max(y0 + 1, (y + 1) * image.height / size);
-            unsigned long a = 0, r = 0, g = 0, b = 0, n = 0;
-            for (int sy = y0; sy < y1; ++sy)
-                for (int sx = x0; sx < x1; ++sx, ++n) {
-                    const std::uint32_t p = image.pixels[static_cast<std::size_t>(sy) * image.width + sx];
-                    const unsigned pa = p >> 24;
+            // The source pixels under this one, each weighed by how much of
+            // it lies under, and by its alpha for its colour.
+            const int x0 = x * image.width / size, x1 = ((x + 1) * image.width + size - 1) / size;
+            const int y0 = y * image.height / size, y1 = ((y + 1) * image.height + size - 1) / size;
+            std::uint64_t area = 0, a = 0, r = 0, g = 0, b = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                const int high = Overlap(y, sy, image.height, size);
+                for (int sx = x0; sx < x1; ++sx) {
+                    const std::uint64_t weight =
+                        static_cast<std::uint64_t>(high) *
+                        static_cast<std::uint64_t>(Overlap(x, sx, image.width, size));
+                    const std::uint32_t p = image.pixels[at(sy, image.width, sx)];
+                    const std::uint64_t pa = weight * (p >> 24);
+                    area += weight;
                     a += pa;
                     r += ((p >> 16) & 0xFF) * pa;
                     g += ((p >> 8) & 0xFF) * pa;
                     b += (p & 0xFF) * pa;
                 }
-            if (a == 0) {
-                out = 0;
-                continue;
             }
-            out = static_cast<std::uint32_t>((a / n) << 24 | (r / a) << 16 | (g / a) << 8 | (b / a));
+            out = a == 0 ? 0
+                         : Rounded(a, area) << 24 | Rounded(r, a) << 16 | Rounded(g, a) << 8 | Rounded(b, a);
         }
     }
     return scaled;

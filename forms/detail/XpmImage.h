@@ -1,6 +1,6 @@
 // The program's icon read from its XPM pixel map and scaled to the sizes a
-// system asks for, with no toolkit: for the Win32 inside and for the build
-// tool that writes the Windows icon file.
+// system asks for, with no toolkit: the one scaler of both insides' window
+// icons and of the build tools that write the icon files.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +20,10 @@ struct RgbaImage {
 // or "None" (transparent), one or two characters a pixel.
 RgbaImage ReadXpm(const char* const* xpm);
 
-// Square, at `size` pixels: enlarged by taking the nearest pixel (a whole
-// multiple gives square blocks), reduced by averaging, so edges stay hard
-// and small sizes stay legible.
+// Square, at `size` pixels (up to 1024): enlarged by taking the pixel under
+// each one's centre (a whole multiple gives square blocks, so edges stay
+// hard), reduced by averaging the pixels under each one by the area they
+// cover, so small sizes stay legible.
 RgbaImage ScaledIcon(const RgbaImage& image, int size);
 
 }  // namespace forms::detail

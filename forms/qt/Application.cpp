@@ -18,8 +18,8 @@
 #include <unistd.h>
 #endif
 
-#include "detail/IconImages.h"
 #include "detail/NativeControl.h"
+#include "detail/WindowIcon.h"
 
 namespace forms {
 

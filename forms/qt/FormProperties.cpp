@@ -5,7 +5,7 @@
 
 #include "Application.h"
 #include "detail/FormWindow.h"
-#include "detail/IconImages.h"
+#include "detail/WindowIcon.h"
 
 namespace forms::detail {
 
