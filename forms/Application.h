@@ -68,6 +68,13 @@ private:
 
 extern TApplication* Application;
 
+// Only in a catch handler, for a failure that ends the program outside its
+// event loop (a handler's failure is shown in the error box, and the loop
+// goes on): tells of it in one line, "<name>: <message>", on standard error,
+// and in an error box too where a window program has no standard error that
+// anyone reads.
+void ReportFailure(const TProgramIdentity& program) noexcept;
+
 // Every program on this layer supplies its main icon, as a program file
 // carries its icon: the application's icon for the window manager's lists.
 extern const TIcon MAINICON;

@@ -10,10 +10,27 @@ namespace forms::detail {
 void Dispatch(const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const std::exception& failure) {
-        ShowErrorBox(failure.what());
     } catch (...) {
-        ShowErrorBox("Неизвестная ошибка.");
+        ShowFailure();
+    }
+}
+
+std::string FailureMessage() {
+    try {
+        throw;
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+        return "Неизвестная ошибка.";
+    }
+}
+
+void ShowFailure() noexcept {
+    try {
+        ShowErrorBox(FailureMessage());
+    } catch (...) {
+        // The box itself could not be shown (no memory left): there is
+        // nothing more to tell it by, and the loop goes on.
     }
 }
 

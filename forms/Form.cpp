@@ -57,10 +57,22 @@ TModalResult TForm::ShowModal() {
     if (modal_ || Visible) throw std::logic_error("a form that is already showing cannot be shown modally");
     detail::FormWindow& window = Window();
     TForm* main = Application->MainForm != this ? Application->MainForm : nullptr;
+    detail::ModalLoop loop;
     modal_ = true;
     modalResult_ = mrNone;
-    detail::ModalLoop loop;
     loop_ = &loop;
+    // However the showing ends, by a failure too: the form is modal no more,
+    // its loop is forgotten, and the program's other windows take input
+    // again.
+    struct Showing {
+        TForm& form;
+        TForm* main;
+        ~Showing() {
+            form.loop_ = nullptr;
+            form.modal_ = false;
+            form.Window().EndModal(main && main->Visible ? &main->Window() : nullptr);
+        }
+    } showing{*this, main};
     RunOnShow();
     // Begun after OnShow has placed the window, so the place stays the frame's.
     window.BeginModal(main ? &main->Window() : nullptr);
@@ -77,9 +89,6 @@ TModalResult TForm::ShowModal() {
             if (modalResult_ != mrNone) break;
         }
     }
-    loop_ = nullptr;
-    modal_ = false;
-    window.EndModal(main && main->Visible ? &main->Window() : nullptr);
     return modalResult_;
 }
 

@@ -8,13 +8,20 @@
 using namespace forms;
 
 int main(int argc, char* argv[]) {
-    // Lives until the windows are gone.
-    TApplication application(argc, argv, {.Name = "tarabon", .DesktopEntry = "org.example.tarabon"});
-    Application->Initialize();
-    Application->Title = "Тарабон. Программа-собеседник";
-    Application->CreateForm(Nobody);
-    Application->CreateForm(AboutTB);
-    Application->CreateForm(HelpTB);
-    Application->Run();
+    const TProgramIdentity program{.Name = "tarabon", .DesktopEntry = "org.example.tarabon"};
+    try {
+        TApplication application(argc, argv, program);  // lives until the windows are gone
+        Application->Initialize();
+        Application->Title = "Тарабон. Программа-собеседник";
+        Application->CreateForm(Nobody);
+        Application->CreateForm(AboutTB);
+        Application->CreateForm(HelpTB);
+        Application->Run();
+    } catch (...) {
+        // A failure outside the event loop ends the program, told in one
+        // line, never by an abort.
+        ReportFailure(program);
+        return 1;
+    }
     return 0;
 }

@@ -11,6 +11,13 @@ namespace forms::detail {
 // box and goes no further, so the event loop carries on.
 void Dispatch(const std::function<void()>& handler);
 
+// Only in a catch handler: the failure being handled, in words.
+std::string FailureMessage();
+// Only in a catch handler: shows the failure being handled in the error box.
+// Where the platform calls the layer back, the last net under it, so that
+// nothing unwinds into the platform's code.
+void ShowFailure() noexcept;
+
 // The application's title, or nothing before the application exists.
 const std::string& ApplicationTitle();
 

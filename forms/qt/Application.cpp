@@ -62,10 +62,8 @@ struct TApplication::Core : QApplication {
         }
         try {
             return QApplication::notify(receiver, event);
-        } catch (const std::exception& failure) {
-            detail::ShowErrorBox(failure.what());
         } catch (...) {
-            detail::ShowErrorBox("Неизвестная ошибка.");
+            detail::ShowFailure();
         }
         return false;
     }
@@ -235,6 +233,16 @@ TApplication::TApplication(int&, char** argv, TProgramIdentity identity) : ident
 #ifdef Q_OS_UNIX
     WatchEndingSignals(core_.get(), [this] { Terminate(); });
 #endif
+}
+
+void ReportFailure(const TProgramIdentity& program) noexcept {
+    const char* name = program.Name.empty() ? "program" : program.Name.c_str();
+    try {
+        std::fprintf(stderr, "%s: %s\n", name, detail::FailureMessage().c_str());
+    } catch (...) {
+        std::fprintf(stderr, "%s: the failure could not be told\n", name);
+    }
+    std::fflush(stderr);
 }
 
 TApplication::~TApplication() {

@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <cstdio>
+
 #include "detail/FormWindow.h"
 
 namespace forms {
@@ -11,6 +13,22 @@ struct TApplication::Core {};
 // Nothing of the platform's needs keeping for the run: no core.
 TApplication::TApplication(int&, char**, TProgramIdentity identity) : identity_(std::move(identity)) {
     Application = this;
+}
+
+void ReportFailure(const TProgramIdentity& program) noexcept {
+    const char* name = program.Name.empty() ? "program" : program.Name.c_str();
+    try {
+        const std::string message = detail::FailureMessage();
+        std::fprintf(stderr, "%s: %s\n", name, message.c_str());
+        std::fflush(stderr);
+        // The application and its title may be gone: the box is captioned
+        // with the program's name.
+        MessageBoxW(nullptr, detail::Widen(message).c_str(), detail::Widen(name).c_str(),
+                    MB_OK | MB_ICONERROR);
+    } catch (...) {
+        std::fprintf(stderr, "%s: the failure could not be told\n", name);
+        std::fflush(stderr);
+    }
 }
 
 TApplication::~TApplication() {

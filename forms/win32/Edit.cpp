@@ -44,7 +44,13 @@ public:
 private:
     static LRESULT CALLBACK Procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                       DWORD_PTR self) {
-        return reinterpret_cast<EditControl*>(self)->Handle(handle, message, wParam, lParam);
+        // Nothing unwinds into the platform's code.
+        try {
+            return reinterpret_cast<EditControl*>(self)->Handle(handle, message, wParam, lParam);
+        } catch (...) {
+            ShowFailure();
+            return 0;
+        }
     }
 
     LRESULT Handle(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {

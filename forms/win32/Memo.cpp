@@ -26,6 +26,16 @@ public:
 private:
     static LRESULT CALLBACK Procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                       DWORD_PTR) {
+        // Nothing unwinds into the platform's code.
+        try {
+            return Handle(handle, message, wParam, lParam);
+        } catch (...) {
+            ShowFailure();
+            return 0;
+        }
+    }
+
+    static LRESULT Handle(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_CHAR && wParam == kCtrlA) return SelectAll(handle);
         if (message != WM_GETDLGCODE) return DefSubclassProc(handle, message, wParam, lParam);
         // Tab moves on from the memo; Escape is not the memo's to act on

@@ -1,12 +1,16 @@
 // How a program on the layer ends: closing the main form ends the run, and
-// the application then destroys its forms newest first. One application
-// object per process, so this test program makes its own.
+// the application then destroys its forms newest first; a failure outside
+// the run is told in one line. One application object per process, so this
+// test program makes its own.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Forms.h"
@@ -82,4 +86,23 @@ TEST(Shutdown, ClosingTheMainFormEndsTheRunAndFormsGoNewestFirst) {
     }
     EXPECT_EQ(destroyed, (std::vector<std::string>{"third", "second", "first"}));
     EXPECT_EQ(forms::Application, nullptr);
+}
+
+// A failure outside the event loop ends the program in one line on standard
+// error, named for the program, whatever was thrown.
+TEST(Shutdown, AnEndingFailureIsToldInOneLine) {
+    const forms::TProgramIdentity program{.Name = "tarabon"};
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[] { throw std::runtime_error("нет места на диске"); }, "tarabon: нет места на диске\n"},
+        {[] { throw 42; }, "tarabon: Неизвестная ошибка.\n"},
+    };
+    for (const auto& [failing, line] : cases) {
+        testing::internal::CaptureStderr();
+        try {
+            failing();
+        } catch (...) {
+            forms::ReportFailure(program);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    }
 }

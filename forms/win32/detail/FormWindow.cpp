@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <exception>
 
 #include "Application.h"
 #include "detail/FormWindow.h"
@@ -144,19 +145,32 @@ void FormWindow::Hide() { ShowWindow(handle_, SW_HIDE); }
 void FormWindow::ShowMinimized() { ShowWindow(handle_, SW_MINIMIZE); }
 
 void FormWindow::BeginModal(FormWindow*) {
-    // The program's other windows take no input meanwhile.
+    // The program's other windows take no input meanwhile. A failure in the
+    // platform's callback goes on to the caller once the platform is done.
     disabled_.clear();
+    std::exception_ptr failure;
+    struct Walk {
+        FormWindow* form;
+        std::exception_ptr* failure;
+    } walk{this, &failure};
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND window, LPARAM self) {
-            auto* form = reinterpret_cast<FormWindow*>(self);
-            if (window != form->handle_ && IsFormWindow(window) && IsWindowEnabled(window)) {
-                EnableWindow(window, FALSE);
-                form->disabled_.push_back(window);
+        [](HWND window, LPARAM state) -> BOOL {
+            const auto* walking = reinterpret_cast<const Walk*>(state);
+            try {
+                FormWindow* form = walking->form;
+                if (window != form->handle_ && IsFormWindow(window) && IsWindowEnabled(window)) {
+                    form->disabled_.push_back(window);
+                    EnableWindow(window, FALSE);
+                }
+                return TRUE;
+            } catch (...) {
+                *walking->failure = std::current_exception();
+                return FALSE;
             }
-            return TRUE;
         },
-        reinterpret_cast<LPARAM>(this));
+        reinterpret_cast<LPARAM>(&walk));
+    if (failure) std::rethrow_exception(failure);
 }
 
 void FormWindow::EndModal(FormWindow* main) {
@@ -189,8 +203,15 @@ void FormWindow::Step(MSG& message) {
 }
 
 LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (FormWindow* form = FormOf(window)) return form->OnMessage(message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
+    // A failure that got past a handler's own dispatch is shown here and
+    // never unwinds into the platform's code.
+    try {
+        if (FormWindow* form = FormOf(window)) return form->OnMessage(message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
+    } catch (...) {
+        ShowFailure();
+        return 0;
+    }
 }
 
 LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
