@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -10,11 +11,13 @@ namespace tarabon::console {
 namespace {
 constexpr std::size_t kReadBlock = 64 * 1024;
 constexpr std::size_t kWriteBlock = 64 * 1024;
+// What one call reads or writes at most: every platform's count type holds it.
+constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
 }  // namespace
 
 long FileSource::Read(char* buffer, std::size_t size, int& error) {
     while (true) {
-        const ssize_t got = ::read(fd_, buffer, size);
+        const ssize_t got = ::read(fd_, buffer, static_cast<unsigned>(std::min(size, kMostAtOnce)));
         if (got >= 0) return static_cast<long>(got);
         if (errno == EINTR) continue;
         error = errno;
@@ -24,7 +27,8 @@ long FileSource::Read(char* buffer, std::size_t size, int& error) {
 
 bool FileSink::Write(std::string_view bytes, int& error) {
     while (!bytes.empty()) {
-        const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t put =
+            ::write(fd_, bytes.data(), static_cast<unsigned>(std::min(bytes.size(), kMostAtOnce)));
         if (put < 0) {
             if (errno == EINTR) continue;
             error = errno;

@@ -89,7 +89,7 @@ private:
         const wchar_t high = highHalf_;
         highHalf_ = 0;
         if (high && unit >= 0xDC00 && unit < 0xE000)
-            key = 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00);
+            key = 0x10000 + ((Char{high} - 0xD800) << 10) + (Char{unit} - 0xDC00);
         if (edit_.OnKeyPress) Dispatch([&] { edit_.OnKeyPress(&edit_, key); });
         if (!IsWindow(handle)) return 0;
         // A single line takes no line break and no Escape.

@@ -87,10 +87,11 @@ void TStrings::Add(const std::string& line) {
     // a line break: asked of the edit's lines, the text is never read back.
     const auto length = static_cast<WPARAM>(GetWindowTextLengthW(handle));
     const auto lastLine = SendMessageW(handle, EM_LINEFROMCHAR, length, 0);
-    const bool atLineStart = static_cast<WPARAM>(SendMessageW(handle, EM_LINEINDEX, lastLine, 0)) == length;
+    const bool atLineStart =
+        static_cast<WPARAM>(SendMessageW(handle, EM_LINEINDEX, static_cast<WPARAM>(lastLine), 0)) == length;
     const std::wstring text = WithCrLf(detail::Widen(line));
     const std::wstring added = atLineStart ? text + L"\r\n" : L"\r\n" + text;
-    SendMessageW(handle, EM_SETSEL, length, length);
+    SendMessageW(handle, EM_SETSEL, length, static_cast<LPARAM>(length));
     SendMessageW(handle, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
     SendMessageW(handle, EM_SCROLLCARET, 0, 0);
 }

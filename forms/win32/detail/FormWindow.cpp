@@ -38,7 +38,7 @@ HWND MainHandle() {
     return Application && Application->MainForm ? Application->MainForm->Native().Handle() : nullptr;
 }
 
-DWORD MenuFlag(HWND window) { return GetMenu(window) ? TRUE : FALSE; }
+BOOL MenuFlag(HWND window) { return GetMenu(window) ? TRUE : FALSE; }
 
 }  // namespace
 
