@@ -8,20 +8,20 @@ namespace forms {
 namespace {
 // Top-level windows are measured by their outer frame, controls by their
 // place in the parent.
-detail::FormWindow* AsWindow(QWidget* widget) {
-    return widget->isWindow() ? dynamic_cast<detail::FormWindow*>(widget) : nullptr;
+detail::FormWindow* AsWindow(QWidget& widget) {
+    return widget.isWindow() ? dynamic_cast<detail::FormWindow*>(&widget) : nullptr;
 }
 
-QPoint Corner(QWidget* widget) {
+QPoint Corner(QWidget& widget) {
     auto* window = AsWindow(widget);
-    return window ? window->Corner() : widget->pos();
+    return window ? window->Corner() : widget.pos();
 }
 
-void Move(QWidget* widget, QPoint corner) {
+void Move(QWidget& widget, QPoint corner) {
     if (auto* window = AsWindow(widget))
         window->MoveCorner(corner);
     else
-        widget->move(corner);
+        widget.move(corner);
 }
 }  // namespace
 
@@ -34,45 +34,45 @@ void TControl::SetLeft(int value) { Move(native_->Widget(), QPoint(value, GetTop
 void TControl::SetTop(int value) { Move(native_->Widget(), QPoint(GetLeft(), value)); }
 
 int TControl::GetWidth() const {
-    QWidget* widget = native_->Widget();
+    QWidget& widget = native_->Widget();
     if (auto* window = AsWindow(widget)) {
         const QMargins frame = window->FrameMargins();
-        return widget->width() + frame.left() + frame.right();
+        return widget.width() + frame.left() + frame.right();
     }
-    return widget->width();
+    return widget.width();
 }
 
 int TControl::GetHeight() const {
-    QWidget* widget = native_->Widget();
+    QWidget& widget = native_->Widget();
     if (auto* window = AsWindow(widget)) {
         const QMargins frame = window->FrameMargins();
-        return widget->height() + frame.top() + frame.bottom();
+        return widget.height() + frame.top() + frame.bottom();
     }
-    return widget->height();
+    return widget.height();
 }
 
 void TControl::SetWidth(int value) {
-    QWidget* widget = native_->Widget();
+    QWidget& widget = native_->Widget();
     if (auto* window = AsWindow(widget)) {
         const QMargins frame = window->FrameMargins();
         window->SetClientSize(value - frame.left() - frame.right(), window->ClientHeight());
         return;
     }
-    widget->resize(value, widget->height());
+    widget.resize(value, widget.height());
 }
 
 void TControl::SetHeight(int value) {
-    QWidget* widget = native_->Widget();
+    QWidget& widget = native_->Widget();
     if (auto* window = AsWindow(widget)) {
         const QMargins frame = window->FrameMargins();
         window->SetClientSize(window->ClientWidth(),
                               value - frame.top() - frame.bottom() - window->MenuBarHeight());
         return;
     }
-    widget->resize(widget->width(), value);
+    widget.resize(widget.width(), value);
 }
 
-bool TControl::GetVisible() const { return native_->Widget()->isVisible(); }
+bool TControl::GetVisible() const { return native_->Widget().isVisible(); }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     Move(native_->Widget(), QPoint(left, top));
@@ -83,9 +83,9 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 void TWinControl::SetFocus() {
     // In a window that is not active (a modal window is open), this makes the
     // control the one that gets the focus when its window is active again.
-    Native().Widget()->setFocus(Qt::OtherFocusReason);
+    Native().Widget().setFocus(Qt::OtherFocusReason);
 }
 
-bool TWinControl::Focused() const { return Native().Widget()->hasFocus(); }
+bool TWinControl::Focused() const { return Native().Widget().hasFocus(); }
 
 }  // namespace forms

@@ -46,8 +46,8 @@ void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight
 
 void LinkTabOrder(const std::vector<TWinControl*>& controls) {
     for (std::size_t i = 0; i + 1 < controls.size(); ++i)
-        QWidget::setTabOrder(controls[i]->Native().Widget(), controls[i + 1]->Native().Widget());
-    for (TWinControl* control : controls) control->Native().Widget()->setFocusPolicy(Qt::StrongFocus);
+        QWidget::setTabOrder(&controls[i]->Native().Widget(), &controls[i + 1]->Native().Widget());
+    for (TWinControl* control : controls) control->Native().Widget().setFocusPolicy(Qt::StrongFocus);
 }
 
 }  // namespace forms::detail

@@ -54,8 +54,8 @@ void MemoWidget::AppendLine(const QString& line) {
 }  // namespace detail
 
 namespace {
-detail::MemoWidget* Widget(const TMemo& memo) {
-    return static_cast<detail::MemoWidget*>(memo.Native().Widget());
+detail::MemoWidget& Widget(const TMemo& memo) {
+    return static_cast<detail::MemoWidget&>(memo.Native().Widget());
 }
 }  // namespace
 
@@ -67,18 +67,18 @@ TMemo::TMemo(TForm& owner)
 void TMemo::SetScrollBars(TScrollStyle value) {
     auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
     // A wrapping memo never needs the horizontal bar; it is only shown when asked.
-    Widget(*this)->setVerticalScrollBarPolicy(policy(value == ssVertical || value == ssBoth));
-    Widget(*this)->setHorizontalScrollBarPolicy(policy(value == ssHorizontal || value == ssBoth));
+    Widget(*this).setVerticalScrollBarPolicy(policy(value == ssVertical || value == ssBoth));
+    Widget(*this).setHorizontalScrollBarPolicy(policy(value == ssHorizontal || value == ssBoth));
 }
 
-void TStrings::Clear() { Widget(memo_)->clear(); }
+void TStrings::Clear() { Widget(memo_).clear(); }
 
-void TStrings::Add(const std::string& line) { Widget(memo_)->AppendLine(detail::ToQt(line)); }
+void TStrings::Add(const std::string& line) { Widget(memo_).AppendLine(detail::ToQt(line)); }
 
-std::string TStrings::GetText() const { return detail::FromQt(Widget(memo_)->toPlainText()); }
+std::string TStrings::GetText() const { return detail::FromQt(Widget(memo_).toPlainText()); }
 
 std::size_t TStrings::Count() const {
-    const QTextDocument* doc = Widget(memo_)->document();
+    const QTextDocument* doc = Widget(memo_).document();
     if (doc->isEmpty()) return 0;
     const auto blocks = static_cast<std::size_t>(doc->blockCount());
     return doc->lastBlock().length() == 1 ? blocks - 1 : blocks;

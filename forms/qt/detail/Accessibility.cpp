@@ -39,9 +39,9 @@ QAccessibleInterface* FormFactory(const QString&, QObject* object) {
 void InstallAccessibility() { QAccessible::installFactory(FormFactory); }
 
 void ApplyAccessibleText(TWinControl& control, const TAccessibleText& text) {
-    QWidget* widget = control.Native().Widget();
-    if (!text.Name.empty()) widget->setAccessibleName(ToQt(text.Name));
-    if (!text.Description.empty()) widget->setAccessibleDescription(ToQt(text.Description));
+    QWidget& widget = control.Native().Widget();
+    if (!text.Name.empty()) widget.setAccessibleName(ToQt(text.Name));
+    if (!text.Description.empty()) widget.setAccessibleDescription(ToQt(text.Description));
 }
 
 }  // namespace forms::detail

@@ -15,7 +15,7 @@ FormWindow::FormWindow() : client_(new QWidget(this)) {}
 
 std::unique_ptr<NativeControl> MakeFormWindow() { return std::make_unique<NativeControl>(new FormWindow); }
 
-FormWindow& WindowOf(const NativeControl& native) { return *static_cast<FormWindow*>(native.Widget()); }
+FormWindow& WindowOf(const NativeControl& native) { return static_cast<FormWindow&>(native.Widget()); }
 
 std::string FormWindow::Caption() const { return FromQt(windowTitle()); }
 void FormWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }

@@ -2,6 +2,6 @@
 
 namespace forms::detail {
 
-NativeControl::~NativeControl() { delete widget_.data(); }
+NativeControl::~NativeControl() { delete &widget_; }
 
 }  // namespace forms::detail

@@ -2,7 +2,6 @@
 // boundary.
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -18,17 +17,20 @@ std::string FromQt(const QString& text);
 // Forms present themselves to assistive technology as windows or dialogs.
 void InstallAccessibility();
 
+// Owns its widget, made for it and never null. The layer deletes a form's
+// controls before the form's window, so Qt never deletes a control's widget
+// with its parent first.
 class NativeControl {
 public:
-    explicit NativeControl(QWidget* widget) : widget_(widget) {}
+    explicit NativeControl(QWidget* widget) : widget_(*widget) {}
     virtual ~NativeControl();
     NativeControl(const NativeControl&) = delete;
     NativeControl& operator=(const NativeControl&) = delete;
 
-    QWidget* Widget() const { return widget_; }
+    QWidget& Widget() const { return widget_; }
 
 private:
-    QPointer<QWidget> widget_;
+    QWidget& widget_;
 };
 
 }  // namespace forms::detail

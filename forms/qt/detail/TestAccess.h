@@ -14,7 +14,7 @@
 
 namespace forms::detail {
 
-inline QWidget* WidgetOf(const TControl& control) { return control.Native().Widget(); }
+inline QWidget* WidgetOf(const TControl& control) { return &control.Native().Widget(); }
 inline QWidget* ClientOf(const TForm& form) { return form.Window().Client(); }
 inline int MenuBarHeightOf(const TForm& form) { return form.Window().MenuBarHeight(); }
 inline QAction* ActionOf(const TMenuItem& item) { return item.Native().action; }
