@@ -5,8 +5,9 @@
 // the shared code on both.
 //
 // Besides these, an inside defines the member functions of the public classes
-// that the shared code leaves to it: TApplication, TControl and TWinControl,
-// TEdit, TMemo and TStrings, TButton, TLabel, TBevel, TMenuItem, TMainMenu.
+// that the shared code leaves to it (TApplication, TControl and TWinControl,
+// TEdit, TMemo and TStrings, TButton, TLabel, TBevel, TMenuItem, TMainMenu),
+// ReportFailure, and the private parts of the menus (detail/MenuNative.h).
 // Each inside has the same files: a diff of the two folders shows what one
 // has and the other lacks.
 #pragma once

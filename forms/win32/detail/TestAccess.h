@@ -15,6 +15,6 @@ namespace forms::detail {
 
 inline HWND HandleOf(const TControl& control) { return control.Native().Handle(); }
 inline void Step(MSG& message) { FormWindow::Step(message); }
-// WindowText(HWND), from detail/NativeControl.h.
+// A window's text: WindowText, from detail/NativeControl.h.
 
 }  // namespace forms::detail
