@@ -12,26 +12,48 @@ namespace {
 
 using namespace tarabon;
 
+const std::vector<std::string> kTypical = {
+    "Привет!",  "Как дела?", "Кто ты такой?", "Мне кажется, ты прав", "Сегодня хорошая погода, не правда ли",
+    "Ну ладно", "",
+};
+
+// Per character of the typical lines, for the figures.
+void CountCharacters(benchmark::State& state) {
+    std::size_t characters = 0;
+    for (const auto& line : kTypical)
+        for (const char byte : line) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    state.counters["ns_per_char"] =
+        benchmark::Counter(static_cast<double>(characters) / static_cast<double>(kTypical.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The whole say as the window program makes it: both lines built, Phrase and Answer set.
 void BM_ReplyTypical(benchmark::State& state) {
     LoadPhraseBase();
     RandomSource random;
     random.Seed(1);
-    const std::vector<std::string> lines = {
-        "Привет!",
-        "Как дела?",
-        "Кто ты такой?",
-        "Мне кажется, ты прав",
-        "Сегодня хорошая погода, не правда ли",
-        "Ну ладно",
-        "",
-    };
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Reply(lines[i], random));
-        i = (i + 1) % lines.size();
+        benchmark::DoNotOptimize(Reply(kTypical[i], random));
+        i = (i + 1) % kTypical.size();
     }
+    CountCharacters(state);
 }
 BENCHMARK(BM_ReplyTypical);
+
+// The choice alone, as tarabon-console makes it for each line.
+void BM_ChooseReplyTypical(benchmark::State& state) {
+    LoadPhraseBase();
+    RandomSource random;
+    random.Seed(1);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ChooseReply(kTypical[i], random));
+        i = (i + 1) % kTypical.size();
+    }
+    CountCharacters(state);
+}
+BENCHMARK(BM_ChooseReplyTypical);
 
 // No keyword occurs, so every row is scanned over the whole line: the worst case.
 void BM_ReplyLongLine(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
+#include <utility>
 
 namespace tarabon {
 
@@ -12,7 +13,8 @@ constexpr std::uint64_t kQuestionBit = std::uint64_t{1} << FilledKeyRowCount;
 constexpr std::uint64_t kYouBit = kQuestionBit << 1;
 constexpr std::uint64_t kMeBit = kQuestionBit << 2;
 constexpr std::uint32_t kNone = UINT32_MAX;
-constexpr unsigned char kLead = 0xD0;  // first byte of А..Я
+constexpr unsigned kLeadLow = 0xD0;    // first byte of А..Я and а..п; 0xD1 of р..я and ё
+constexpr std::size_t kLetters = 256;  // where the symbols' indices of letters begin
 
 // From this length on, four parts of the line are scanned side by side: each
 // step waits on the table load of the step before, so one stream leaves the
@@ -20,17 +22,18 @@ constexpr unsigned char kLead = 0xD0;  // first byte of А..Я
 constexpr std::size_t kInterleaveFrom = 256;
 constexpr std::size_t kStreams = 4;  // as many as ScanInterleaved spells out
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned byte) { return (byte & 0xC0) == 0x80; }
 
-// The symbol index of the step at `at`, and how many bytes it takes. Reads
-// at[1], so the text must be readable one byte past its end.
-struct Step {
-    std::size_t index;
-    std::size_t length;
-};
-inline Step StepAt(const unsigned char* at) {
-    const bool pair = (at[0] == kLead) & IsContinuation(at[1]);
-    return {pair ? 256u + at[1] : at[0], pair ? 2u : 1u};
+// A step over a line, as a lead byte (0xD0 or 0xD1) and a continuation byte
+// make one letter: where its symbol is looked up. а..п (D0 B0..BF) and р..я
+// (D1 80..8F) are looked up where their capitals are, so the lookup raises
+// them.
+inline unsigned IsLetter(unsigned first, unsigned second) {
+    return static_cast<unsigned>(((first & 0xFEu) == kLeadLow) & ((second & 0xC0u) == 0x80u));
+}
+inline unsigned LetterIndex(unsigned first, unsigned second) {
+    // kLetters + 64 * (first - 0xD0) + (second - 0x80), in two instructions.
+    return (first << 6) + second - ((kLeadLow << 6) + 0x80 - static_cast<unsigned>(kLetters));
 }
 
 }  // namespace
@@ -39,22 +42,27 @@ std::size_t KeywordMatches::FirstRow() const {
     return rows == 0 ? 0 : static_cast<std::size_t>(std::countr_zero(rows)) + 1;
 }
 
-KeywordMatcher::KeywordMatcher() : next_(1, 0), output_(1, 0), acceptFrom_(1) {}
+KeywordMatcher::KeywordMatcher() : next_(1, 0), outputs_(), acceptFrom_(1) {}
 
+// A pattern is stepped as written, a letter capital or small. A small letter
+// in a pattern gets a symbol the line never shows, since the line's small
+// letters are looked up as capitals.
 void KeywordMatcher::AddPattern(std::string_view pattern, std::uint64_t bit,
                                 std::vector<std::vector<std::uint32_t>>& trie,
                                 std::vector<std::uint64_t>& output) {
     if (pattern.empty()) return;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(pattern.data());
-    if (IsContinuation(bytes[0]) || bytes[pattern.size() - 1] == kLead)
+    const auto byte = [&](std::size_t at) {
+        return at < pattern.size() ? static_cast<unsigned char>(pattern[at]) : 0u;
+    };
+    if (IsContinuation(byte(0)) || (byte(pattern.size() - 1) & 0xFEu) == kLeadLow)
         throw std::invalid_argument("a keyword must begin and end on whole characters");
-    const std::string text(pattern);  // readable one past the end
     std::uint32_t state = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const Step step = StepAt(reinterpret_cast<const unsigned char*>(text.data()) + at);
-        at += step.length;
-        auto& symbol = symbolOf_[step.index];
+    for (std::size_t at = 0; at < pattern.size();) {
+        const bool letter = IsLetter(byte(at), byte(at + 1)) != 0;
+        auto& symbol = symbolOf_[letter ? LetterIndex(byte(at), byte(at + 1)) : byte(at)];
+        at += letter ? 2 : 1;
         if (symbol == 0) {
+            if (symbolCount_ > UINT8_MAX) throw std::length_error("keywords too varied for the matcher");
             symbol = static_cast<std::uint8_t>(symbolCount_++);
             for (auto& row : trie) row.push_back(kNone);
         }
@@ -69,6 +77,13 @@ void KeywordMatcher::AddPattern(std::string_view pattern, std::uint64_t bit,
 }
 
 void KeywordMatcher::Build(const PhraseTable<KeyRowCount>& keyWords) {
+    // Built apart and taken whole, so a refused table leaves this one as it was.
+    KeywordMatcher built;
+    built.BuildFrom(keyWords);
+    *this = std::move(built);
+}
+
+void KeywordMatcher::BuildFrom(const PhraseTable<KeyRowCount>& keyWords) {
     struct Pattern {
         std::string_view text;
         std::uint64_t bit;
@@ -81,18 +96,23 @@ void KeywordMatcher::Build(const PhraseTable<KeyRowCount>& keyWords) {
     patterns.push_back({" Я ", kMeBit});
 
     // What no pattern holds is symbol 0, which leads back to the root.
-    symbolOf_.fill(0);
-    symbolCount_ = 1;
-    longestPattern_ = 0;
     std::vector<std::vector<std::uint32_t>> trie(1, std::vector<std::uint32_t>(1, kNone));
     std::vector<std::uint64_t> output(1, 0);
     for (const auto& p : patterns) {
         AddPattern(p.text, p.bit, trie, output);
         longestPattern_ = std::max(longestPattern_, p.text.size());
     }
+    // The line's small letters are looked up where their capitals are:
+    // а..п (D0 B0..BF) at А..П (D0 90..9F), р..я (D1 80..8F) at Р..Я (D0 A0..AF).
+    for (std::size_t low = 0x30; low < 0x40; ++low)
+        symbolOf_[kLetters + low] = symbolOf_[kLetters + low - 0x20];
+    for (std::size_t low = 0; low < 0x10; ++low)
+        symbolOf_[kLetters + 64 + low] = symbolOf_[kLetters + 0x20 + low];
+
     const std::size_t states = trie.size();
-    if (states * symbolCount_ > UINT16_MAX || symbolCount_ > UINT8_MAX)
-        throw std::length_error("keywords too long for the matcher");
+    if (states * symbolCount_ > UINT16_MAX) throw std::length_error("keywords too long for the matcher");
+    // Parts must overlap by more than the longest pattern, and be worth it.
+    interleaveFrom_ = std::max(kInterleaveFrom, 2 * kStreams * (longestPattern_ + 1));
 
     // Breadth first, so a state's failure state is complete before the state.
     std::vector<std::uint32_t> fail(states, 0);
@@ -124,20 +144,22 @@ void KeywordMatcher::Build(const PhraseTable<KeyRowCount>& keyWords) {
     // reached one by a comparison beside the chain of table loads, not in it.
     std::vector<std::uint32_t> number(states);
     std::uint32_t count = 0;
+    std::uint32_t plain = 0;
     for (const bool accepting : {false, true})
         for (std::size_t state = 0; state < states; ++state)
-            if ((output[state] != 0) == accepting) number[state] = count++;
-    output_.assign(states, 0);
-    next_.assign(states * symbolCount_, 0);
-    std::uint32_t plain = 0;
-    for (std::size_t state = 0; state < states; ++state) {
-        if (output[state] == 0) ++plain;
-        output_[number[state]] = output[state];
-        for (std::size_t symbol = 0; symbol < symbolCount_; ++symbol)
-            next_[number[state] * symbolCount_ + symbol] =
-                static_cast<Offset>(number[trie[state][symbol]] * symbolCount_);
-    }
+            if ((output[state] != 0) == accepting) {
+                number[state] = count++;
+                if (!accepting) ++plain;
+            }
     acceptFrom_ = plain * static_cast<std::uint32_t>(symbolCount_);
+    outputs_.assign(states * symbolCount_ - acceptFrom_, 0);
+    next_.assign(states * symbolCount_, 0);
+    for (std::size_t state = 0; state < states; ++state) {
+        const std::size_t offset = number[state] * symbolCount_;
+        if (output[state] != 0) outputs_[offset - acceptFrom_] = output[state];
+        for (std::size_t symbol = 0; symbol < symbolCount_; ++symbol)
+            next_[offset + symbol] = static_cast<Offset>(number[trie[state][symbol]] * symbolCount_);
+    }
 }
 
 KeywordMatches KeywordMatcher::Matches(std::uint64_t found) {
@@ -149,53 +171,80 @@ KeywordMatches KeywordMatcher::Matches(std::uint64_t found) {
     return matches;
 }
 
-// One walk of the automaton over [at, end); the last step may read one
-// byte past `end`.
-struct KeywordMatcher::Stream {
-    const KeywordMatcher& matcher;
-    const unsigned char* at;
-    const unsigned char* end;
-    std::uint32_t offset = 0;
-    std::uint64_t found = 0;
+// One walk of the automaton, in locals the compiler keeps in registers.
+struct KeywordMatcher::Walk {
+    const std::uint8_t* symbolOf;
+    const Offset* next;
+    const std::uint64_t* outputs;
+    std::uint32_t acceptFrom;
 
-    void Advance() {
-        const Step step = StepAt(at);
-        at += step.length;
-        offset = matcher.next_[offset + matcher.symbolOf_[step.index]];
-        if (offset >= matcher.acceptFrom_) [[unlikely]]
-            found |= matcher.output_[offset / matcher.symbolCount_];
+    // One step at `at`; `second` is the byte after it, or 0 past the line.
+    void Step(const unsigned char*& at, unsigned second, std::uint32_t& offset, std::uint64_t& found) const {
+        const unsigned first = at[0];
+        // A branch, not arithmetic: predicted, it keeps the next step's reads
+        // from waiting on this one's.
+        unsigned index = first;
+        if (IsLetter(first, second) != 0) {
+            index = LetterIndex(first, second);
+            at += 2;
+        } else {
+            at += 1;
+        }
+        offset = next[offset + symbolOf[index]];
+        if (offset >= acceptFrom) [[unlikely]]
+            found |= outputs[offset - acceptFrom];
     }
-    std::uint64_t Finish() {
-        while (at < end) Advance();
-        return found;
+    // Steps from `at` while it is before `end`, in a line that ends at `last`.
+    void Run(const unsigned char* at, const unsigned char* end, const unsigned char* last,
+             std::uint32_t& offset, std::uint64_t& found) const {
+        const unsigned char* const safe = last - 1;  // bytes before it have a byte after them
+        const unsigned char* const stop = end < safe ? end : safe;
+        while (at < stop) Step(at, at[1], offset, found);
+        if (at < end && at == safe) Step(at, 0, offset, found);
     }
 };
+
+KeywordMatcher::Walk KeywordMatcher::Walker() const {
+    return {symbolOf_.data(), next_.data(), outputs_.data(), acceptFrom_};
+}
 
 std::uint64_t KeywordMatcher::ScanInterleaved(const unsigned char* first, std::size_t size) const {
     // Parts that overlap by more than the longest pattern: a part started at
     // the root finds every match that begins inside it (but for its first
     // byte, which may be the second half of a character), so a match that
-    // ends in one part and began in the one before is still found.
+    // ends in one part and began in the one before is still found. Build
+    // keeps the parts long enough for that.
     const std::size_t stride = (size - longestPattern_ - 1) / kStreams;
     const std::size_t length = size - (kStreams - 1) * stride;
-    // Each stream a variable of its own, so the compiler keeps them in
-    // registers: through memory, every step would wait for a store.
-    Stream s0{*this, first, first + length}, s1{*this, first + stride, first + stride + length},
-        s2{*this, first + 2 * stride, first + 2 * stride + length},
-        s3{*this, first + 3 * stride, first + size};
-    while (s0.at < s0.end && s1.at < s1.end && s2.at < s2.end && s3.at < s3.end) {
-        s0.Advance();
-        s1.Advance();
-        s2.Advance();
-        s3.Advance();
+    const unsigned char* const last = first + size;
+    const Walk walk = Walker();
+    // Each stream in variables of its own, so the compiler keeps them in
+    // registers: through memory, every step would wait for a store. The
+    // last part stops a byte short, so every step here has a byte after it.
+    const unsigned char *a0 = first, *a1 = first + stride, *a2 = first + 2 * stride, *a3 = first + 3 * stride;
+    const unsigned char *const e0 = first + length, *const e1 = a1 + length, *const e2 = a2 + length;
+    std::uint32_t o0 = 0, o1 = 0, o2 = 0, o3 = 0;
+    std::uint64_t f0 = 0, f1 = 0, f2 = 0, f3 = 0;
+    while (a0 < e0 && a1 < e1 && a2 < e2 && a3 + 1 < last) {
+        walk.Step(a0, a0[1], o0, f0);
+        walk.Step(a1, a1[1], o1, f1);
+        walk.Step(a2, a2[1], o2, f2);
+        walk.Step(a3, a3[1], o3, f3);
     }
-    return s0.Finish() | s1.Finish() | s2.Finish() | s3.Finish();
+    walk.Run(a0, e0, last, o0, f0);
+    walk.Run(a1, e1, last, o1, f1);
+    walk.Run(a2, e2, last, o2, f2);
+    walk.Run(a3, last, last, o3, f3);
+    return f0 | f1 | f2 | f3;
 }
 
-KeywordMatches KeywordMatcher::Find(const std::string& phrase) const {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(phrase.c_str());
-    if (phrase.size() >= kInterleaveFrom) return Matches(ScanInterleaved(bytes, phrase.size()));
-    return Matches(Stream{*this, bytes, bytes + phrase.size()}.Finish());
+KeywordMatches KeywordMatcher::Find(std::string_view text) const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    if (text.size() >= interleaveFrom_) return Matches(ScanInterleaved(bytes, text.size()));
+    std::uint32_t offset = 0;
+    std::uint64_t found = 0;
+    if (!text.empty()) Walker().Run(bytes, bytes + text.size(), bytes + text.size(), offset, found);
+    return Matches(found);
 }
 
 namespace {

@@ -13,7 +13,7 @@
 
 namespace tarabon {
 
-// What one pass over an upper-cased line found.
+// What one pass over a line found.
 struct KeywordMatches {
     std::uint32_t rows = 0;  // bit r - 1 set when the keyword of row r occurs
     bool question = false;   // "?"
@@ -24,38 +24,47 @@ struct KeywordMatches {
     std::size_t FirstRow() const;
 };
 
-// The automaton steps over characters, not bytes: a Cyrillic capital (0xD0
-// and a continuation byte) is one step, any other byte is a step of its own.
-// For a keyword that starts and ends on whole characters, as UTF-8 text
-// does, that finds exactly what a byte search finds.
+// The automaton steps over characters, not bytes: a Cyrillic letter (0xD0 or
+// 0xD1 and a continuation byte) is one step, any other byte is a step of its
+// own. It reads the line as typed and takes а..я for А..Я as it reads them,
+// exactly as the upper-cased copy holds them, so no copy is needed; a line
+// and its upper-cased copy give the same matches. For a keyword that starts
+// and ends on whole characters, as UTF-8 text does, that finds exactly what
+// a byte search of the upper-cased line finds.
 class KeywordMatcher {
 public:
     KeywordMatcher();
 
     // Takes rows 1..30 of `keyWords`; an empty keyword occurs nowhere.
     // Throws std::invalid_argument for a keyword that begins with a
-    // continuation byte or ends with 0xD0.
+    // continuation byte or ends with a lead byte 0xD0 or 0xD1.
     void Build(const PhraseTable<KeyRowCount>& keyWords);
 
-    // `phrase` is the upper-cased line.
-    KeywordMatches Find(const std::string& phrase) const;
+    // `text` as typed, or upper-cased: the same matches.
+    KeywordMatches Find(std::string_view text) const;
 
 private:
     using Offset = std::uint16_t;  // a state times the symbol count
 
-    struct Stream;
+    struct Walk;
+    Walk Walker() const;
+    void BuildFrom(const PhraseTable<KeyRowCount>& keyWords);
     void AddPattern(std::string_view pattern, std::uint64_t bit,
                     std::vector<std::vector<std::uint32_t>>& trie, std::vector<std::uint64_t>& output);
     static KeywordMatches Matches(std::uint64_t found);
     std::uint64_t ScanInterleaved(const unsigned char* first, std::size_t size) const;
 
-    // A step's symbol: by the byte, or by 256 + the second byte of a 0xD0 pair.
-    std::array<std::uint8_t, 512> symbolOf_{};  // 0 for what no pattern holds
+    // A step's symbol, by what the line holds there: 0..255 a byte of its
+    // own, 256 + 64 * (lead - 0xD0) + the low six bits of the second byte a
+    // letter. Small letters share their capitals' symbols; 0 is the symbol
+    // of what no pattern holds.
+    std::array<std::uint8_t, 384> symbolOf_{};
     std::size_t symbolCount_ = 1;
-    std::vector<Offset> next_;           // next_[offset + symbol]
-    std::vector<std::uint64_t> output_;  // by state: the patterns ending there
-    std::uint32_t acceptFrom_;           // offsets from here on end a pattern
-    std::size_t longestPattern_ = 0;     // in bytes
+    std::vector<Offset> next_;               // next_[offset + symbol]
+    std::vector<std::uint64_t> outputs_;     // by offset - acceptFrom_: the patterns ending there
+    std::uint32_t acceptFrom_;               // offsets from here on end a pattern
+    std::size_t longestPattern_ = 0;         // in bytes
+    std::size_t interleaveFrom_ = SIZE_MAX;  // lines of this many bytes and more are cut into parts
 };
 
 // The matcher for the loaded phrase base; LoadPhraseBase rebuilds it.

@@ -8,10 +8,6 @@ namespace tarabon {
 std::string Phrase;
 std::string Answer;
 
-bool Contains(std::string_view haystack, std::string_view needle) {
-    return !needle.empty() && haystack.find(needle) != std::string_view::npos;
-}
-
 AnswerChoice ChooseAnswer(const KeywordMatches& matches, RandomSource& random) {
     AnswerChoice choice;
     const std::size_t row = matches.FirstRow();
@@ -41,18 +37,32 @@ const std::string& AnswerText(const AnswerChoice& choice) {
     return StatementAnswers[choice.entry];
 }
 
+AnswerChoice ChooseReply(std::string_view text, RandomSource& random) {
+    return ChooseAnswer(LoadedKeywords().Find(text), random);
+}
+
+namespace {
+// `prefix` followed by `text`, made in one allocation.
+std::string Joined(std::string_view prefix, std::string_view text) {
+    std::string line(prefix.size() + text.size(), '\0');
+    prefix.copy(line.data(), prefix.size());
+    text.copy(line.data() + prefix.size(), text.size());
+    return line;
+}
+}  // namespace
+
 ReplyLines Reply(std::string_view text, RandomSource& random) {
     ReplyLines lines;
-    lines.PersonLine.reserve(PersonPrefix.size() + text.size());
-    lines.PersonLine.append(PersonPrefix).append(text);
+    lines.PersonLine = Joined(PersonPrefix, text);
 
     Phrase.clear();
     AppendUpperCased(Phrase, text);
-    lines.Choice = ChooseAnswer(LoadedKeywords().Find(Phrase), random);
+    // The matcher raises а..я as it reads; the typed line and Phrase give the
+    // same matches.
+    lines.Choice = ChooseReply(text, random);
     Answer = AnswerText(lines.Choice);
 
-    lines.AnswerLine.reserve(AnswerPrefix.size() + Answer.size());
-    lines.AnswerLine.append(AnswerPrefix).append(Answer);
+    lines.AnswerLine = Joined(AnswerPrefix, Answer);
     return lines;
 }
 

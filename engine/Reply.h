@@ -24,16 +24,17 @@ struct AnswerChoice {
     std::size_t withdrawnRow = 0;  // row the question rule withdrew; 0 if none
 };
 
-// True when `needle` stands in `haystack` as a run of the same bytes. An
-// empty needle occurs nowhere.
-bool Contains(std::string_view haystack, std::string_view needle);
-
 // The decision alone, from what the upper-cased line holds. Draws from
 // `random` at most once, and not at all when a keyword answer stands.
 AnswerChoice ChooseAnswer(const KeywordMatches& matches, RandomSource& random);
 
 // The phrase base's text for a choice.
 const std::string& AnswerText(const AnswerChoice& choice);
+
+// The choice for a typed line, read from the line itself: no copy of it is
+// made, and Phrase and Answer are left alone. What Reply chooses, without
+// the lines built around it.
+AnswerChoice ChooseReply(std::string_view text, RandomSource& random);
 
 struct ReplyLines {
     std::string PersonLine;

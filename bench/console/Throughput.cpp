@@ -1,7 +1,7 @@
-// tarabon-console against the floor program on the same 200,000 lines, side
+// tarabon-console against two floor programs on the same 200,000 lines, side
 // by side: each is run in turn, several times, input from a file and output
-// to /dev/null; the medians and their ratio are printed.
-// Usage: console-throughput TARABON_CONSOLE FLOOR [RUNS]
+// to /dev/null; the medians and the ratios to each floor are printed.
+// Usage: console-throughput TARABON_CONSOLE FLOOR LEAN_FLOOR [RUNS]
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,12 +80,12 @@ double Median(std::vector<double> times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: console-throughput TARABON_CONSOLE FLOOR [RUNS]\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: console-throughput TARABON_CONSOLE FLOOR LEAN_FLOOR [RUNS]\n");
         return 2;
     }
-    const std::string console = argv[1], floor = argv[2];
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
+    const std::string console = argv[1], floor = argv[2], lean = argv[3];
+    const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 11;
     constexpr std::size_t kLines = 200000;
 
     char path[] = "/tmp/tarabon-throughput-XXXXXX";
@@ -96,17 +96,20 @@ int main(int argc, char** argv) {
     close(fd);
     if (!written) return 1;
 
-    std::vector<double> consoleTimes, floorTimes;
+    std::vector<double> consoleTimes, floorTimes, leanTimes;
     for (int i = 0; i < runs; ++i) {
         floorTimes.push_back(RunOnce(floor, path));
+        leanTimes.push_back(RunOnce(lean, path));
         consoleTimes.push_back(RunOnce(console, path));
     }
     unlink(path);
-    const double c = Median(consoleTimes), f = Median(floorTimes);
+    const double c = Median(consoleTimes), f = Median(floorTimes), l = Median(leanTimes);
     std::printf("%zu lines (%.1f MB), median of %d runs, output to /dev/null\n", kLines,
                 static_cast<double>(corpus.size()) / 1e6, runs);
-    std::printf("floor (read, write two lines): %7.1f ms\n", f * 1e3);
-    std::printf("tarabon-console:               %7.1f ms\n", c * 1e3);
-    std::printf("ratio:                         %7.2f\n", c / f);
+    std::printf("stdio floor (getline, fwrite):        %7.1f ms\n", f * 1e3);
+    std::printf("lean floor (read, memchr, 64 KiB):    %7.1f ms\n", l * 1e3);
+    std::printf("tarabon-console:                      %7.1f ms\n", c * 1e3);
+    std::printf("ratio to the stdio floor:             %7.2f\n", c / f);
+    std::printf("ratio to the lean floor:              %7.2f\n", c / l);
     return 0;
 }

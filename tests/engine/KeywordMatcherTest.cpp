@@ -2,25 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "PhraseBase.h"
-#include "Reply.h"
+#include "RuleSpeltOut.h"
+#include "UpperCase.h"
 
 namespace tarabon {
 namespace {
 
-// The rule spelt out with one search per text, as the matcher must agree.
-KeywordMatches SearchedOneByOne(const std::string& phrase) {
-    KeywordMatches expected;
-    for (std::size_t row = 1; row <= FilledKeyRowCount; ++row)
-        if (Contains(phrase, KeyWords[row])) expected.rows |= std::uint32_t{1} << (row - 1);
-    expected.question = Contains(phrase, "?");
-    expected.aboutYou = Contains(phrase, " ТЫ ");
-    expected.aboutMe = Contains(phrase, " Я ");
-    return expected;
-}
+using test::SearchedOneByOne;
 
 void ExpectSame(const KeywordMatches& found, const KeywordMatches& expected, const std::string& phrase) {
     EXPECT_EQ(found.rows, expected.rows) << phrase;
@@ -29,13 +22,31 @@ void ExpectSame(const KeywordMatches& found, const KeywordMatches& expected, con
     EXPECT_EQ(found.aboutMe, expected.aboutMe) << phrase;
 }
 
+// А..Я lowered to а..я, as a person types them.
+std::string Lowered(const std::string& capitals) {
+    std::string out = capitals;
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(out[i]), next = static_cast<unsigned char>(out[i + 1]);
+        if (lead != 0xD0 || next < 0x90 || next > 0xAF) continue;
+        if (next < 0xA0) {
+            out[i + 1] = static_cast<char>(next + 0x20);  // А..П -> а..п
+        } else {
+            out[i] = static_cast<char>(0xD1);  // Р..Я -> р..я
+            out[i + 1] = static_cast<char>(next - 0x20);
+        }
+        ++i;
+    }
+    return out;
+}
+
 class KeywordMatcherTest : public ::testing::Test {
 protected:
     void SetUp() override { LoadPhraseBase(); }
 };
 
 // Long lines are cut into parts scanned side by side; a keyword must be
-// found wherever it stands, across every seam, on either byte alignment.
+// found wherever it stands, across every seam, on either byte alignment,
+// typed in small letters or in capitals.
 TEST_F(KeywordMatcherTest, FindsEveryKeywordAtEveryPlaceInShortAndLongLines) {
     const std::string fillers[] = {"x", "ё", "xё", "ЁЁ"};
     const std::size_t sizes[] = {40, 255, 256, 300, 1031};
@@ -43,15 +54,18 @@ TEST_F(KeywordMatcherTest, FindsEveryKeywordAtEveryPlaceInShortAndLongLines) {
         for (const std::size_t size : sizes)
             for (std::size_t row = 1; row <= FilledKeyRowCount; ++row) {
                 const std::string& keyword = KeyWords[row];
+                const std::string typed = Lowered(keyword);
                 std::string ground;
                 while (ground.size() < size) ground += filler;
                 for (std::size_t at = 0; at + keyword.size() <= ground.size(); at += filler.size()) {
-                    const std::string phrase =
-                        ground.substr(0, at) + keyword + ground.substr(at + keyword.size());
+                    const std::string rest = ground.substr(at + keyword.size());
+                    const std::string phrase = ground.substr(0, at) + keyword + rest;
                     const KeywordMatches found = LoadedKeywords().Find(phrase);
                     ExpectSame(found, SearchedOneByOne(phrase), phrase);
                     ASSERT_NE(found.FirstRow(), 0u) << phrase;
                     ASSERT_LE(found.FirstRow(), row) << phrase;
+                    const std::string line = ground.substr(0, at) + typed + rest;
+                    ExpectSame(LoadedKeywords().Find(line), found, line);
                 }
             }
 }
@@ -61,32 +75,66 @@ TEST_F(KeywordMatcherTest, AgreesWithOneSearchPerTextOnMixedLines) {
         "",
         "?",
         " Я ",
+        " я ",
         " ТЫ ?",
+        " тЫ ?",
         "ТЫ",
         "КТО ТЫ ТАКОЙ?",
         "ЧТО  ТАКОЕ",
         "ЧТО ТАКОЕ",
         "ДЕЛА ?",
         "\xD0",
+        "\xD1",
         "\xD0\xD0\xA2\xD0\xab",
+        "\xD0\xD1\x82\xD1\x8B",  // a lone lead, then "ты" in small letters
         "ПРИВЕ\xD0",
+        "приве\xD1",
+        "приве\xD1\x82",
         std::string("ПРИ\0ВЕТ ПРИВЕТ", 24),
         "\xA2ПРИВЕТ\xD0",
+        "\x82привет\xD1\x91",
+        "ПРИВЁТ живёшь",
     };
     for (const std::string& line : lines)
-        ExpectSame(LoadedKeywords().Find(line), SearchedOneByOne(line), line);
+        ExpectSame(LoadedKeywords().Find(line), SearchedOneByOne(UpperCased(line)), line);
 }
 
 TEST_F(KeywordMatcherTest, RefusesKeywordsThatSplitACharacter) {
     PhraseTable<KeyRowCount> table;
-    table[1] = "\x90ПРИВЕТ";
+    table[1] = "ПРИВЕТ";
     KeywordMatcher matcher;
+    matcher.Build(table);
+    table[1] = "\x90ПРИВЕТ";
     EXPECT_THROW(matcher.Build(table), std::invalid_argument);
     table[1] = "ПРИВЕТ\xD0";
     EXPECT_THROW(matcher.Build(table), std::invalid_argument);
-    table[1] = "ПРИВЕТ";
-    EXPECT_NO_THROW(matcher.Build(table));
-    EXPECT_EQ(matcher.Find("ОН СКАЗАЛ ПРИВЕТ").FirstRow(), 1u);
+    table[1] = "ПРИВЕТ\xD1";
+    EXPECT_THROW(matcher.Build(table), std::invalid_argument);
+    // A refused table leaves the matcher as it was.
+    EXPECT_EQ(matcher.Find("он сказал привет").FirstRow(), 1u);
+}
+
+// Whatever the keywords' length, a line is never read past its end, nor a
+// match lost at a seam between parts (the sanitizer build watches the reads).
+TEST_F(KeywordMatcherTest, LongKeywordsAgainstLinesOfEveryLength) {
+    std::string longKeyword;
+    while (longKeyword.size() < 300) longKeyword += "ЖУК ";
+    longKeyword.pop_back();
+    PhraseTable<KeyRowCount> table;
+    table[1] = longKeyword;
+    table[2] = "ЖУК";
+    KeywordMatcher matcher;
+    matcher.Build(table);
+    for (const std::size_t size : {255u, 256u, 299u, 300u, 301u, 2047u, 2048u, 2400u, 2401u, 5000u}) {
+        // The keyword standing last, and nothing after it: no byte past the line.
+        const auto line = std::make_unique<char[]>(size);
+        std::string text(size, 'x');
+        if (size >= longKeyword.size())
+            text.replace(size - longKeyword.size(), longKeyword.size(), longKeyword);
+        text.copy(line.get(), size);
+        const KeywordMatches found = matcher.Find(std::string_view(line.get(), size));
+        EXPECT_EQ(found.rows, size >= longKeyword.size() ? 0b11u : 0u) << size;
+    }
 }
 
 }  // namespace

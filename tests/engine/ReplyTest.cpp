@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "KeywordMatcher.h"
 #include "PhraseBase.h"
 #include "Reply.h"
 
@@ -141,11 +143,24 @@ TEST_F(ReplyTest, PhraseIsBuiltAnewOnEveryCall) {
 }
 
 TEST_F(ReplyTest, EmptyKeywordSlotsNeverMatch) {
-    // Rows past 30 are empty and must not be taken for a match anywhere.
-    EXPECT_FALSE(Contains("ЛЮБАЯ СТРОКА", ""));
-    EXPECT_FALSE(Contains("", "ПРИВЕТ"));
-    EXPECT_FALSE(Contains("", ""));
-    EXPECT_TRUE(Contains("ПРИВЕТ", "ПРИВЕТ"));
+    // An empty keyword would end where the matcher starts, and so be taken
+    // for a match in every line.
+    PhraseTable<KeyRowCount> table;
+    table[2] = "ПРИВЕТ";
+    KeywordMatcher matcher;
+    matcher.Build(table);
+    const std::pair<std::string, std::uint32_t> lines[] = {
+        {"", 0}, {"ЛЮБАЯ СТРОКА", 0}, {"?", 0}, {"привет", 0b10}, {std::string(300, 'x') + "ПРИВЕТ", 0b10},
+    };
+    for (const auto& [line, rows] : lines) EXPECT_EQ(matcher.Find(line).rows, rows) << line;
+
+    // Rows past 30 are never scanned, whatever they hold.
+    KeyWords[31] = "НУ";
+    RebuildLoadedKeywords();
+    const ReplyLines reply = Reply("Ну ладно", random);
+    KeyWords[31].clear();
+    RebuildLoadedKeywords();
+    EXPECT_EQ(reply.Choice.kind, AnswerKind::Statement);
 }
 
 TEST_F(ReplyTest, SameLineAlwaysGetsTheSameKeywordAnswer) {

@@ -1,0 +1,90 @@
+// Random lines of the pieces that matter to the rule, short and long, typed
+// in any case, with bytes that are not UTF-8: Reply and ChooseReply agree
+// with the rule spelt out, line for line, draw for draw.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PhraseBase.h"
+#include "Reply.h"
+#include "RuleSpeltOut.h"
+
+namespace tarabon {
+namespace {
+
+std::vector<std::string> Pieces() {
+    std::vector<std::string> pieces = {
+        " ",        "  ",   "?",
+        " ты ",     " Ты ", " ТЫ ",
+        " я ",      " Я ",  "ё",
+        "Ё",        "е",    "Е",
+        "ж",        "Ж",    "а",
+        "я",        "п",    "р",
+        "ъ",        "x",    "Hi",
+        "123",      ",",    "!",
+        "\xD0",     "\xD1", "\x80",
+        "\xB0",     "\x8F", "\xFF",
+        "\xD1\x91", "\t",   std::string(1, '\0'),
+        "日本",     "🙂", "привет",
+        "ПрИвЕт",
+    };
+    // Every keyword, in capitals, in small letters, and cut short by a letter.
+    for (std::size_t row = 1; row <= FilledKeyRowCount; ++row) {
+        const std::string& keyword = KeyWords[row];
+        pieces.push_back(keyword);
+        std::string typed;
+        for (std::size_t i = 0; i < keyword.size(); ++i) {
+            const auto lead = static_cast<unsigned char>(keyword[i]);
+            if (lead == 0xD0 && i + 1 < keyword.size()) {
+                const auto next = static_cast<unsigned char>(keyword[++i]);
+                typed += next < 0xA0 ? std::string{'\xD0', static_cast<char>(next + 0x20)}
+                                     : std::string{'\xD1', static_cast<char>(next - 0x20)};
+            } else {
+                typed += keyword[i];
+            }
+        }
+        pieces.push_back(typed);
+        if (keyword.size() > 2) pieces.push_back(keyword.substr(0, keyword.size() - 2));
+    }
+    return pieces;
+}
+
+TEST(RandomLinesTest, ReplyAgreesWithTheRuleSpeltOut) {
+    LoadPhraseBase();
+    const std::vector<std::string> pieces = Pieces();
+    std::mt19937 pick(20261222);
+    RandomSource replying, choosing;
+    replying.Seed(99);
+    choosing.Seed(99);
+    for (int n = 0; n < 20000; ++n) {
+        // Mostly short lines; one in fifty long enough to be cut into parts.
+        const std::size_t count = pick() % 50 == 0 ? 100 + pick() % 600 : pick() % 12;
+        std::string typed;
+        for (std::size_t i = 0; i < count; ++i) typed += pieces[pick() % pieces.size()];
+
+        const test::RuleOutcome expected = test::ByTheRule(typed);
+        const auto drawsBefore = replying.DrawCount();
+        const ReplyLines reply = Reply(typed, replying);
+        const AnswerChoice chosen = ChooseReply(typed, choosing);
+
+        ASSERT_EQ(reply.Choice.kind, expected.kind) << typed;
+        ASSERT_EQ(reply.Choice.withdrawnRow, expected.withdrawn) << typed;
+        if (expected.kind == AnswerKind::Keyword) {
+            ASSERT_EQ(reply.Choice.entry, expected.row) << typed;
+        }
+        ASSERT_EQ(replying.DrawCount() - drawsBefore, expected.kind == AnswerKind::Keyword ? 0u : 1u);
+        ASSERT_EQ(Phrase, test::RaisedOneByOne(typed)) << typed;
+        ASSERT_EQ(Answer, AnswerText(reply.Choice));
+        ASSERT_EQ(reply.PersonLine, std::string(PersonPrefix) + typed);
+        ASSERT_EQ(reply.AnswerLine, std::string(AnswerPrefix) + Answer);
+        // The choice alone, from the same draws, is the same choice.
+        ASSERT_EQ(chosen.kind, reply.Choice.kind) << typed;
+        ASSERT_EQ(chosen.entry, reply.Choice.entry) << typed;
+        ASSERT_EQ(chosen.withdrawnRow, reply.Choice.withdrawnRow) << typed;
+    }
+}
+
+}  // namespace
+}  // namespace tarabon
