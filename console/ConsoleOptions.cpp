@@ -62,7 +62,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "Usage: tarabon-console [--seed N] [--explain]\n"
+    return "Usage: tarabon-console [--seed N] [--explain] [--]\n"
            "Тарабон, программа-собеседник, on standard input and output.\n"
            "Each line read is answered with the person's line and the answer line.\n"
            "\n"

@@ -1,9 +1,12 @@
 #include "LineEditor.h"
 
 #include <histedit.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 
 namespace tarabon::console {
 
@@ -16,16 +19,74 @@ char* Prompt(EditLine*) {
 
 constexpr int kRecalledLines = 1000;
 
+// Bracketed paste: the terminal marks a pasted block, so that it is not
+// taken for typing; the marks themselves are bound to nothing below.
+constexpr char kPasteOn[] = "\033[?2004h";
+constexpr char kPasteOff[] = "\033[?2004l";
+
+volatile std::sig_atomic_t endingSignal = 0;
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t stopped = 0;
+
+void Note(int signal) {
+    if (signal == SIGWINCH) {
+        resized = 1;
+    } else if (signal == SIGTSTP) {
+        stopped = 1;
+    } else {
+        endingSignal = signal;
+    }
+}
+
+constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP};
+
+void WriteAll(const char* text, std::size_t size) {
+    while (size > 0) {
+        const auto put = ::write(STDOUT_FILENO, text, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        text += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+unsigned char Ignore(EditLine*, int) { return CC_NORM; }
+
+// The keys each terminal sends for them: xterm's, the VT220's and rxvt's,
+// as tmux, GNU screen and PuTTY use them under any TERM.
+struct Binding {
+    const char* keys;
+    const char* function;
+};
+constexpr Binding kBindings[] = {
+    {"^W", "ed-delete-prev-word"}, {"^U", "vi-kill-line-prev"},         {"\033[1~", "ed-move-to-beg"},
+    {"\033[7~", "ed-move-to-beg"}, {"\033[H", "ed-move-to-beg"},        {"\033OH", "ed-move-to-beg"},
+    {"\033[4~", "ed-move-to-end"}, {"\033[8~", "ed-move-to-end"},       {"\033[F", "ed-move-to-end"},
+    {"\033OF", "ed-move-to-end"},  {"\033[3~", "ed-delete-next-char"},  {"\033[1;5D", "ed-prev-word"},
+    {"\033[5D", "ed-prev-word"},   {"\033Od", "ed-prev-word"},          {"\033[1;3D", "ed-prev-word"},
+    {"\033[1;5C", "em-next-word"}, {"\033[5C", "em-next-word"},         {"\033Oc", "em-next-word"},
+    {"\033[1;3C", "em-next-word"}, {"\033[200~", "tarabon-paste-mark"}, {"\033[201~", "tarabon-paste-mark"},
+};
+
 }  // namespace
 
 std::unique_ptr<LineEditor> LineEditor::Open(const char* program) {
-    EditLine* editor = el_init(program, stdin, stdout, stderr);
-    if (editor == nullptr) return nullptr;
-    History* lines = history_init();
+    // libedit tells an unknown TERM in English on standard error, then edits
+    // plainly; plain editing is all that is wanted.
+    char* quietText = nullptr;
+    std::size_t quietSize = 0;
+    FILE* quiet = open_memstream(&quietText, &quietSize);
+    if (quiet == nullptr) return nullptr;
+    EditLine* editor = el_init(program, stdin, stdout, quiet);
+    History* lines = editor != nullptr ? history_init() : nullptr;
     if (lines == nullptr) {
-        el_end(editor);
+        if (editor != nullptr) el_end(editor);
+        std::fclose(quiet);
+        std::free(quietText);
         return nullptr;
     }
+    std::unique_ptr<LineEditor> self(new LineEditor(editor, lines, quiet));
     HistEvent event;
     history(lines, &event, H_SETSIZE, kRecalledLines);
     history(lines, &event, H_SETUNIQUE, 1);
@@ -34,15 +95,112 @@ std::unique_ptr<LineEditor> LineEditor::Open(const char* program) {
     el_set(editor, EL_EDITOR, "emacs");
     el_set(editor, EL_PROMPT, &Prompt);
     el_set(editor, EL_HIST, history, lines);
-    el_set(editor, EL_SIGNAL, 1);
-    el_set(editor, EL_BIND, "^W", "ed-delete-prev-word", nullptr);
-    el_set(editor, EL_BIND, "^U", "vi-kill-line-prev", nullptr);
-    return std::unique_ptr<LineEditor>(new LineEditor(editor, lines));
+    // libedit's own signal handling would pass every signal on to the whole
+    // process group, a wrapping shell included.
+    el_set(editor, EL_SIGNAL, 0);
+    el_set(editor, EL_CLIENTDATA, self.get());
+    el_set(editor, EL_GETCFN, &LineEditor::ReadCharacter);
+    el_set(editor, EL_ADDFN, "tarabon-paste-mark", "The mark around a pasted block", &Ignore);
+    for (const Binding& binding : kBindings) el_set(editor, EL_BIND, binding.keys, binding.function, nullptr);
+
+    // The signals are let in only while a key is awaited, so each one is
+    // seen there and handled in order, never in the middle of an answer.
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (const int signal : kHandled) sigaddset(&handled, signal);
+    sigprocmask(SIG_BLOCK, &handled, &self->original_);
+    self->waking_ = self->original_;
+    for (const int signal : kEnding) sigdelset(&self->waking_, signal);
+    sigdelset(&self->waking_, SIGWINCH);
+    sigdelset(&self->waking_, SIGTSTP);
+    struct sigaction action {};
+    action.sa_handler = &Note;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kHandled) sigaction(signal, &action, nullptr);
+
+    WriteAll(kPasteOn, sizeof kPasteOn - 1);
+    return self;
 }
 
 LineEditor::~LineEditor() {
+    WriteAll(kPasteOff, sizeof kPasteOff - 1);
     history_end(lines_);
     el_end(editor_);
+    std::fclose(quiet_);
+    // The signals go back to their defaults, then are let in: one that came
+    // while an answer was being written takes its usual effect now.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kHandled) sigaction(signal, &action, nullptr);
+    sigprocmask(SIG_SETMASK, &original_, nullptr);
+}
+
+int LineEditor::EndingSignal() { return endingSignal; }
+
+int LineEditor::ReadCharacter(EditLine* editor, wchar_t* character) {
+    void* self = nullptr;
+    el_get(editor, EL_CLIENTDATA, &self);
+    return static_cast<LineEditor*>(self)->Read(character);
+}
+
+// Gives the terminal back, stops, and takes it again when continued.
+void LineEditor::Stop() {
+    stopped = 0;
+    el_set(editor_, EL_PREP_TERM, 0);
+    WriteAll(kPasteOff, sizeof kPasteOff - 1);
+    struct sigaction action {
+    }, handler{};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, &handler);
+    raise(SIGTSTP);  // pending until let in
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    sigaction(SIGTSTP, &handler, nullptr);
+    WriteAll(kPasteOn, sizeof kPasteOn - 1);
+    el_set(editor_, EL_PREP_TERM, 1);
+    el_set(editor_, EL_REFRESH);
+}
+
+// One character of the terminal's, by the locale's character set; a byte
+// that is none is taken as U+FFFD. 0 at the end, or when a signal ends the
+// input; -1 on a failure.
+int LineEditor::Read(wchar_t* character) {
+    while (true) {
+        if (endingSignal != 0) return 0;
+        if (stopped != 0) Stop();
+        if (resized != 0) {
+            resized = 0;
+            el_resize(editor_);
+            el_set(editor_, EL_REFRESH);
+        }
+        pollfd terminal{STDIN_FILENO, POLLIN, 0};
+        // The signals come in only here, while waiting; they wake the wait.
+        if (ppoll(&terminal, 1, nullptr, &waking_) < 0) {
+            if (errno == EINTR) continue;
+            error_ = errno;
+            return -1;
+        }
+        char byte = 0;
+        const auto got = ::read(STDIN_FILENO, &byte, 1);
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            error_ = errno;
+            return -1;
+        }
+        if (got == 0) return 0;
+        const std::size_t taken = std::mbrtowc(character, &byte, 1, &decoding_);
+        if (taken == static_cast<std::size_t>(-2)) continue;  // more bytes to come
+        if (taken == static_cast<std::size_t>(-1)) {
+            decoding_ = std::mbstate_t{};
+            *character = L'\uFFFD';
+        }
+        return 1;
+    }
 }
 
 LineSource::Result LineEditor::Next(std::string_view& line) {
@@ -50,10 +208,7 @@ LineSource::Result LineEditor::Next(std::string_view& line) {
     errno = 0;
     const char* typed = el_gets(editor_, &count);
     if (typed == nullptr || count <= 0) {
-        if (count < 0 && errno != 0) {
-            error_ = errno;
-            return Result::Failed;
-        }
+        if (count < 0 && error_ != 0) return Result::Failed;
         return Result::End;
     }
     line_.assign(typed, static_cast<std::size_t>(count));

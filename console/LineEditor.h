@@ -1,7 +1,12 @@
 // Lines typed at a terminal, with line editing and the lines of this run to
-// recall: libedit, its history kept in memory only.
+// recall: libedit, its history kept in memory only. The editor reads the
+// terminal itself, so that it handles its own signals: an ending signal ends
+// the input (and then the program by that signal), a resized window is
+// redrawn, a stop gives the terminal back first.
 #pragma once
 
+#include <csignal>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -23,12 +28,26 @@ public:
     bool LineInHand() const override { return false; }
     int Error() const override { return error_; }
 
+    // The signal that ended the input, or 0; once the editor is gone, the
+    // program ends by it, as it would have without the editor.
+    static int EndingSignal();
+
+    // What the editor's key functions and its reader reach it by.
+    static int ReadCharacter(editline* editor, wchar_t* character);
+
 private:
-    LineEditor(editline* editor, history* lines) : editor_(editor), lines_(lines) {}
+    LineEditor(editline* editor, history* lines, FILE* quiet)
+        : editor_(editor), lines_(lines), quiet_(quiet) {}
+    int Read(wchar_t* character);
+    void Stop();
 
     editline* editor_;
     history* lines_;
+    FILE* quiet_;  // where libedit's own complaints go: nowhere
+    std::mbstate_t decoding_{};
     std::string line_;
+    sigset_t original_{};  // the signal mask before the editor
+    sigset_t waking_{};    // the signal mask while waiting for a key
     int error_ = 0;
 };
 

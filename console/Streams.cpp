@@ -4,20 +4,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
+#include <new>
 
 namespace tarabon::console {
 
 namespace {
-constexpr std::size_t kReadBlock = 64 * 1024;
-constexpr std::size_t kWriteBlock = 64 * 1024;
 // What one call reads or writes at most: every platform's count type holds it.
 constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
 }  // namespace
 
 long FileSource::Read(char* buffer, std::size_t size, int& error) {
     while (true) {
-        const ssize_t got = ::read(fd_, buffer, static_cast<unsigned>(std::min(size, kMostAtOnce)));
+        const auto got = ::read(fd_, buffer, static_cast<unsigned>(std::min(size, kMostAtOnce)));
         if (got >= 0) return static_cast<long>(got);
         if (errno == EINTR) continue;
         error = errno;
@@ -27,7 +26,7 @@ long FileSource::Read(char* buffer, std::size_t size, int& error) {
 
 bool FileSink::Write(std::string_view bytes, int& error) {
     while (!bytes.empty()) {
-        const ssize_t put =
+        const auto put =
             ::write(fd_, bytes.data(), static_cast<unsigned>(std::min(bytes.size(), kMostAtOnce)));
         if (put < 0) {
             if (errno == EINTR) continue;
@@ -39,20 +38,48 @@ bool FileSink::Write(std::string_view bytes, int& error) {
     return true;
 }
 
+ByteBuffer::~ByteBuffer() { std::free(data_); }
+
+void ByteBuffer::Reserve(std::size_t size, std::size_t kept) {
+    if (size <= capacity_) return;
+    // Half as much again: a huge line holds little more than itself. Large
+    // blocks are moved by the system without a copy, so growing costs little.
+    std::size_t grown = capacity_ + capacity_ / 2;
+    if (grown < size) grown = size;
+    void* moved = nullptr;
+    if (kept == 0) {
+        std::free(data_);
+        data_ = nullptr;
+        capacity_ = 0;
+        moved = std::malloc(grown);
+    } else {
+        moved = std::realloc(data_, grown);
+    }
+    if (moved == nullptr) throw std::bad_alloc();
+    data_ = static_cast<char*>(moved);
+    capacity_ = grown;
+}
+
 bool LineReader::LineInHand() const {
-    if (begin_ >= buffer_.size()) return false;
-    if (ended_) return true;
-    return std::memchr(buffer_.data() + begin_ + scanned_, '\n', buffer_.size() - begin_ - scanned_) !=
-           nullptr;
+    if (begin_ >= end_) return false;
+    if (ended_ || lf_ != nullptr) return true;
+    // What is found here, Next need not look for again.
+    const char* from = buffer_.data() + begin_ + scanned_;
+    lf_ = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_ - scanned_));
+    if (lf_ == nullptr) scanned_ = end_ - begin_;
+    return lf_ != nullptr;
 }
 
 LineReader::Result LineReader::Next(std::string_view& line) {
     while (true) {
         const char* start = buffer_.data() + begin_;
-        const std::size_t unread = buffer_.size() - begin_;
-        const void* lf = std::memchr(start + scanned_, '\n', unread - scanned_);
+        const std::size_t unread = end_ - begin_;
+        const char* lf = lf_;
+        if (lf == nullptr && unread > scanned_)
+            lf = static_cast<const char*>(std::memchr(start + scanned_, '\n', unread - scanned_));
+        lf_ = nullptr;
         if (lf != nullptr) {
-            std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+            std::size_t length = static_cast<std::size_t>(lf - start);
             begin_ += length + 1;
             scanned_ = 0;
             // One CR before the LF belongs to the line break.
@@ -65,7 +92,7 @@ LineReader::Result LineReader::Next(std::string_view& line) {
             if (unread == 0) return Result::End;
             // The input ended inside a line: that line is whole as it stands.
             line = std::string_view(start, unread);
-            begin_ = buffer_.size();
+            begin_ = end_;
             scanned_ = 0;
             return Result::Line;
         }
@@ -73,27 +100,46 @@ LineReader::Result LineReader::Next(std::string_view& line) {
 
         // Keep only the unread part, then read a block after it.
         if (begin_ > 0) {
-            buffer_.erase(0, begin_);
+            if (unread > 0) std::memmove(buffer_.data(), start, unread);
             begin_ = 0;
+            end_ = unread;
         }
-        const std::size_t kept = buffer_.size();
-        buffer_.resize(kept + kReadBlock);
-        const long got = source_.Read(buffer_.data() + kept, kReadBlock, error_);
-        buffer_.resize(kept + static_cast<std::size_t>(got > 0 ? got : 0));
+        buffer_.Reserve(end_ + block_, end_);
+        const long got = source_.Read(buffer_.data() + end_, buffer_.capacity() - end_, error_);
+        if (got > 0) end_ += static_cast<std::size_t>(got);
         if (got == 0) ended_ = true;
         if (got < 0) return Result::Failed;
     }
 }
 
-void BlockWriter::Append(std::string_view bytes) {
-    if (error_ != 0) return;
-    pending_.append(bytes);
-    if (pending_.size() >= kWriteBlock) Flush();
+BlockWriter::BlockWriter(ByteSink& sink)
+    : sink_(sink), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
+
+void BlockWriter::AppendLarge(std::string_view bytes) {
+    // Fill the block and write it; what is left is written from where it
+    // lies if it would fill another block, else gathered.
+    const std::size_t room = kBlockSize - used_;
+    std::memcpy(block_.get() + used_, bytes.data(), room);
+    used_ = kBlockSize;
+    bytes.remove_prefix(room);
+    if (!Flush()) return;
+    if (bytes.size() >= kBlockSize) {
+        if (error_ == 0) sink_.Write(bytes, error_);
+        return;
+    }
+    std::memcpy(block_.get(), bytes.data(), bytes.size());
+    used_ = bytes.size();
 }
 
 bool BlockWriter::Flush() {
-    if (error_ == 0 && !pending_.empty()) sink_.Write(pending_, error_);
-    pending_.clear();
+    if (error_ == 0 && used_ > 0) sink_.Write(std::string_view(block_.get(), used_), error_);
+    used_ = 0;
+    return error_ == 0;
+}
+
+bool BlockWriter::Finish() {
+    if (!Flush()) return false;
+    sink_.Finish(error_);
     return error_ == 0;
 }
 

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace tarabon::console {
+
+inline constexpr std::size_t kBlockSize = 64 * 1024;
 
 // Where bytes come from. Read returns how many it put into `buffer`, 0 at
 // the end, or -1 with `error` set to the errno value.
@@ -17,10 +20,12 @@ public:
 };
 
 // Where bytes go. Write takes all of `bytes` or fails with `error` set.
+// Finish writes what a sink may hold back, at the end.
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual bool Write(std::string_view bytes, int& error) = 0;
+    virtual bool Finish(int&) { return true; }
 };
 
 class FileSource : public ByteSource {
@@ -55,11 +60,32 @@ public:
     virtual int Error() const = 0;
 };
 
+// Bytes in one piece of memory that grows without being filled first; a
+// growth that cannot be had throws std::bad_alloc.
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+    ~ByteBuffer();
+
+    char* data() const { return data_; }
+    std::size_t capacity() const { return capacity_; }
+    // Room for at least `size` bytes, the first `kept` of them kept.
+    void Reserve(std::size_t size, std::size_t kept);
+
+private:
+    char* data_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
 // Lines split at LF; one CR right before that LF belongs to the line break.
-// A last line that the input ends without an LF is a line too.
+// A last line that the input ends without an LF is a line too. Reads
+// `block` bytes at a time; a line longer than that is gathered whole.
 class LineReader : public LineSource {
 public:
-    explicit LineReader(ByteSource& source) : source_(source) {}
+    explicit LineReader(ByteSource& source, std::size_t block = kBlockSize)
+        : source_(source), block_(block == 0 ? 1 : block) {}
 
     Result Next(std::string_view& line) override;
     bool LineInHand() const override;
@@ -67,27 +93,44 @@ public:
 
 private:
     ByteSource& source_;
-    std::string buffer_;
-    std::size_t begin_ = 0;    // start of the unread bytes
-    std::size_t scanned_ = 0;  // bytes from begin_ known to hold no LF
+    std::size_t block_;
+    ByteBuffer buffer_;
+    std::size_t end_ = 0;               // bytes in the buffer
+    std::size_t begin_ = 0;             // start of the unread bytes
+    mutable std::size_t scanned_ = 0;   // bytes from begin_ known to hold no LF
+    mutable const char* lf_ = nullptr;  // the next LF, where already found
     bool ended_ = false;
     int error_ = 0;
 };
 
+// Gathers bytes in one block and writes it when full; a piece larger than
+// the block goes to the sink as it is, not copied.
 class BlockWriter {
 public:
-    explicit BlockWriter(ByteSink& sink) : sink_(sink) {}
+    explicit BlockWriter(ByteSink& sink);
 
-    // Gathers `bytes`; writes the gathered block once it is large.
-    void Append(std::string_view bytes);
+    void Append(std::string_view bytes) {
+        if (bytes.size() <= kBlockSize - used_) {
+            if (!bytes.empty()) std::memcpy(block_.get() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            return;
+        }
+        AppendLarge(bytes);
+    }
+    void Append(char byte) { Append(std::string_view(&byte, 1)); }
     // Writes what is gathered. False once any write has failed.
     bool Flush();
+    // Flush, and the sink's own end.
+    bool Finish();
     bool Failed() const { return error_ != 0; }
     int Error() const { return error_; }
 
 private:
+    void AppendLarge(std::string_view bytes);
+
     ByteSink& sink_;
-    std::string pending_;
+    std::unique_ptr<char[]> block_;
+    std::size_t used_ = 0;
     int error_ = 0;
 };
 

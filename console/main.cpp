@@ -1,25 +1,17 @@
 // tarabon-console: the conversation engine on standard input and output.
 #include <unistd.h>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#else
-#include <langinfo.h>
-#endif
 
-#include <clocale>
+#include <csignal>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "ConsoleOptions.h"
 #include "ConsoleSession.h"
-#ifndef _WIN32
-#include "LineEditor.h"
-#endif
 #include "PhraseBase.h"
+#include "Platform.h"
 #include "RandomSource.h"
 
 namespace {
@@ -45,72 +37,25 @@ int Print(const std::string& text) {
     return 1;
 }
 
-#ifdef _WIN32
-// Bytes pass as they are, as on Linux: no CR LF made of what is written, no
-// CR taken out of what is read (the reader drops the one before LF itself),
-// and a console shows and sends UTF-8.
-void TakeBinaryStreams() {
-    _setmode(STDIN_FILENO, _O_BINARY);
-    _setmode(STDOUT_FILENO, _O_BINARY);
-    _setmode(STDERR_FILENO, _O_BINARY);
-    SetConsoleOutputCP(CP_UTF8);
-    SetConsoleCP(CP_UTF8);
-}
-#else
-// The terminal's letters are UTF-8 for line editing to move over Cyrillic
-// whole; where the locale says otherwise, the program's own text is UTF-8 still.
-void TakeTerminalLocale() {
-    std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-#endif
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    using namespace tarabon;
-
-#ifdef _WIN32
-    TakeBinaryStreams();
-#endif
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const ParsedOptions parsed = ParseOptions(args);
-    if (!parsed.error.empty()) {
-        Complain(parsed.error + " (see 'tarabon-console --help')");
-        return 2;
-    }
-    if (parsed.options.help) return Print(UsageText());
-    if (parsed.options.version) return Print(std::string(kProgram) + " " + TARABON_VERSION + "\n");
-
-    LoadPhraseBase();
-    if (parsed.options.seed)
-        Random().Seed(*parsed.options.seed);
+int Converse(const ConsoleOptions& options) {
+    tarabon::LoadPhraseBase();
+    if (options.seed)
+        tarabon::Random().Seed(*options.seed);
     else
-        Random().ReseedFromClock();
+        tarabon::Random().ReseedFromClock();
 
     SessionSettings settings;
-    settings.explain = parsed.options.explain;
+    settings.explain = options.explain;
     settings.greet = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+    settings.explainInStep = OutputsMeet(STDOUT_FILENO, STDERR_FILENO);
 
     FileSource input(STDIN_FILENO);
     LineReader reader(input);
-#ifdef _WIN32
-    LineSource& lines = reader;
-#else
-    std::unique_ptr<LineEditor> editor;
-    if (settings.greet) {
-        TakeTerminalLocale();
-        editor = LineEditor::Open(kProgram);
-    }
-    LineSource& lines = editor ? static_cast<LineSource&>(*editor) : reader;
-#endif
-
-    FileSink outSink(STDOUT_FILENO), errSink(STDERR_FILENO);
-    BlockWriter out(outSink), err(errSink);
-    const SessionOutcome outcome = RunSession(lines, out, err, settings);
-#ifndef _WIN32
-    editor.reset();
-#endif
+    FileSink outFile(STDOUT_FILENO), errFile(STDERR_FILENO);
+    Terminal terminal(kProgram, settings.greet, reader, outFile, errFile);
+    BlockWriter out(terminal.Out()), err(terminal.Err());
+    const SessionOutcome outcome = RunSession(terminal.Lines(), out, err, settings);
+    terminal.Close();  // an ending signal takes effect here
     switch (outcome.end) {
         case SessionOutcome::End::InputEnded:
             return 0;
@@ -123,6 +68,31 @@ int main(int argc, char** argv) {
         case SessionOutcome::End::ExplainFailed:
             Complain(std::string("write error on standard error: ") + std::strerror(outcome.error));
             return 1;
+        case SessionOutcome::End::MemoryExhausted:
+            break;
+    }
+    Complain("memory exhausted");
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        TakeStandardStreams();
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        const ParsedOptions parsed = ParseOptions(args);
+        if (!parsed.error.empty()) {
+            Complain(parsed.error + " (see 'tarabon-console --help')");
+            return 2;
+        }
+        if (parsed.options.help) return Print(UsageText());
+        if (parsed.options.version) return Print(std::string(kProgram) + " " + TARABON_VERSION + "\n");
+        return Converse(parsed.options);
+    } catch (const std::bad_alloc&) {
+        Complain("memory exhausted");
+    } catch (const std::exception& failure) {
+        Complain(failure.what());
     }
     return 1;
 }

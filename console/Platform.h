@@ -1,0 +1,40 @@
+// What differs between the systems tarabon-console runs on: how the standard
+// streams are taken, whether output and explanations meet in one place, and
+// the terminal's side of the conversation (line editing, character set).
+#pragma once
+
+#include <memory>
+
+#include "Streams.h"
+
+namespace tarabon::console {
+
+// Before anything is read or written.
+void TakeStandardStreams();
+
+// True where the two descriptors reach one file, pipe or terminal, or both
+// reach terminals: there the order of their lines shows.
+bool OutputsMeet(int out, int err);
+
+// The lines and the two outputs as the session sees them: at a terminal
+// through the line editor, in another character set through conversion.
+class Terminal {
+public:
+    Terminal(const char* program, bool atTerminal, LineSource& reader, ByteSink& out, ByteSink& err);
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    LineSource& Lines();
+    ByteSink& Out();
+    ByteSink& Err();
+    // Gives the terminal back; a signal that ended the input then ends the
+    // program by it.
+    void Close();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace tarabon::console

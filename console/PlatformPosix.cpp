@@ -1,0 +1,80 @@
+#include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <optional>
+
+#include "Charset.h"
+#include "LineEditor.h"
+#include "Platform.h"
+
+namespace tarabon::console {
+
+void TakeStandardStreams() {
+    // The locale's character set, as the person has it; the program's own
+    // text is UTF-8 and converted where the set is another.
+    std::setlocale(LC_CTYPE, "");
+}
+
+bool OutputsMeet(int out, int err) {
+    struct stat a {
+    }, b{};
+    if (fstat(out, &a) != 0 || fstat(err, &b) != 0) return true;
+    if (a.st_dev == b.st_dev && a.st_ino == b.st_ino) return true;
+    return isatty(out) == 1 && isatty(err) == 1;
+}
+
+struct Terminal::Parts {
+    std::unique_ptr<LineEditor> editor;
+    std::optional<RecodedLines> recodedLines;
+    std::optional<RecodedSink> recodedOut, recodedErr;
+    LineSource* lines = nullptr;
+    ByteSink* out = nullptr;
+    ByteSink* err = nullptr;
+};
+
+Terminal::Terminal(const char* program, bool atTerminal, LineSource& reader, ByteSink& out, ByteSink& err)
+    : parts_(std::make_unique<Parts>()) {
+    const std::string charset = LocaleCharsetToConvert();
+    parts_->lines = &reader;
+    parts_->out = &out;
+    parts_->err = &err;
+    if (atTerminal) {
+        // Under the C locale the terminal's letters are taken as UTF-8, for
+        // line editing to move over Cyrillic whole.
+        if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+        parts_->editor = LineEditor::Open(program);
+        if (parts_->editor) parts_->lines = parts_->editor.get();
+    }
+    if (!charset.empty()) {
+        parts_->recodedLines.emplace(*parts_->lines, charset);
+        parts_->recodedOut.emplace(out, charset);
+        parts_->recodedErr.emplace(err, charset);
+        parts_->lines = &*parts_->recodedLines;
+        parts_->out = &*parts_->recodedOut;
+        parts_->err = &*parts_->recodedErr;
+    }
+}
+
+Terminal::~Terminal() { Close(); }
+
+LineSource& Terminal::Lines() { return *parts_->lines; }
+ByteSink& Terminal::Out() { return *parts_->out; }
+ByteSink& Terminal::Err() { return *parts_->err; }
+
+void Terminal::Close() {
+    if (!parts_->editor) return;
+    parts_->lines = nullptr;
+    parts_->recodedLines.reset();
+    parts_->editor.reset();
+    // Ended by a signal at the prompt: end by it, as without the editor.
+    if (const int signal = LineEditor::EndingSignal(); signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+}
+
+}  // namespace tarabon::console
