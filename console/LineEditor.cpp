@@ -175,8 +175,7 @@ int LineEditor::Read(wchar_t* character) {
         if (stopped != 0) Stop();
         if (resized != 0) {
             resized = 0;
-            el_resize(editor_);
-            el_set(editor_, EL_REFRESH);
+            el_resize(editor_);  // the next change to the line draws it for the new width
         }
         pollfd terminal{STDIN_FILENO, POLLIN, 0};
         // The signals come in only here, while waiting; they wake the wait.

@@ -12,7 +12,7 @@ test_packages=(
   googletest libgtest-dev libbenchmark-dev qt6-base-private-dev
   xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox libx11-dev
   valgrind clang libclang-rt-14-dev
-  dpkg-dev file lintian desktop-file-utils appstream clang-format git tmux
+  dpkg-dev file lintian desktop-file-utils appstream clang-format git tmux strace
   locales weston xwayland imagemagick devscripts librsvg2-bin
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine fonts-dejavu-core
   dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,12 +41,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    ConsoleRun RunConsole(const std::string& input, const std::string& args = "") {
+    ConsoleRun RunConsole(const std::string& input, const std::string& args = "",
+                          const std::string& environment = "") {
         {
             std::ofstream in(dir / "in", std::ios::binary);
             in.write(input.data(), static_cast<std::streamsize>(input.size()));
         }
-        const std::string command = std::string("'") + TARABON_CONSOLE + "' " + args + " < '" +
+        const std::string command = environment + " '" + TARABON_CONSOLE + "' " + args + " < '" +
                                     (dir / "in").string() + "' > '" + (dir / "out").string() + "' 2> '" +
                                     (dir / "err").string() + "'";
         const int status = std::system(command.c_str());
@@ -55,6 +56,22 @@ protected:
         run.out = ReadFile(dir / "out");
         run.err = ReadFile(dir / "err");
         return run;
+    }
+
+    // `shell` under bash with $C the console, $O, $E and $RC files of this
+    // test's own, `written` in $O first.
+    int RunShell(const std::string& shell, const std::string& written = "") {
+        {
+            std::ofstream out(dir / "out", std::ios::binary);
+            out.write(written.data(), static_cast<std::streamsize>(written.size()));
+        }
+        std::string quoted = "'";
+        for (char ch : shell) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+        quoted += "'";
+        const std::string command = "C='" + std::string(TARABON_CONSOLE) + "' O='" + (dir / "out").string() +
+                                    "' E='" + (dir / "err").string() + "' RC='" + (dir / "rc").string() +
+                                    "' bash -c " + quoted;
+        return std::system(command.c_str());
     }
 
     fs::path dir;
@@ -150,7 +167,7 @@ TEST_F(ConsoleTest, BadCommandLinesAreRefusedBeforeReadingAnything) {
 TEST_F(ConsoleTest, HelpAndVersion) {
     const ConsoleRun help = RunConsole("Привет\n", "--help");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("Usage: tarabon-console"), std::string::npos);
+    EXPECT_NE(help.out.find("Usage: tarabon-console [--seed N] [--explain] [--]\n"), std::string::npos);
     EXPECT_NE(help.out.find("--seed N"), std::string::npos);
     EXPECT_EQ(help.out.find("Человек:"), std::string::npos) << "help reads no input";
 
@@ -222,6 +239,104 @@ TEST_F(ConsoleTest, FailuresAndOperandsEndTheRunWithOneLineAndItsExitCode) {
         const std::string err = ReadFile(dir / "err");
         EXPECT_EQ(err, c.message.empty() ? "" : c.message + "\n") << c.shell;
     }
+}
+
+// Out of memory, the run ends with one line and exit 1, and what was
+// answered before is written out; a line within twice its size of memory
+// is answered whole. (The sanitizers reserve more than any such limit.)
+TEST_F(ConsoleTest, MemoryRunsOutWithOneLineAndWhatWasAnsweredWritten) {
+#ifdef TARABON_SANITIZED
+    GTEST_SKIP() << "a memory limit cannot hold a sanitized program";
+#endif
+    struct Case {
+        std::string shell;  // $C is the console; its status goes to $RC
+        int exitCode;
+        std::string err;
+        std::string outStart;
+        std::size_t outSize;  // 0: any
+    };
+    const Case cases[] = {
+        {"ulimit -v 300000; { printf 'Привет\\n'; head -c 400M /dev/zero; } | \"$C\" >\"$O\" 2>\"$E\"; "
+         "echo ${PIPESTATUS[1]} >\"$RC\"",
+         1, "tarabon-console: memory exhausted\n", "Человек: Привет\nТарабон: Очень приятно Вас видеть.\n",
+         0},
+        {"ulimit -v 400000; head -c 150M /dev/zero | \"$C\" --seed 1 2>\"$E\" | "
+         "{ head -c 17 >\"$O\"; cat >/dev/null; }; echo ${PIPESTATUS[1]} >\"$RC\"",
+         0, "", std::string("Человек: \0", 17), 17},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(RunShell(c.shell), 0) << c.shell;
+        EXPECT_EQ(std::stoi(ReadFile(dir / "rc")), c.exitCode) << c.shell;
+        EXPECT_EQ(ReadFile(dir / "err"), c.err) << c.shell;
+        const std::string out = ReadFile(dir / "out");
+        EXPECT_EQ(out.substr(0, c.outStart.size()), c.outStart) << c.shell;
+        if (c.outSize != 0) {
+            EXPECT_EQ(out.size(), c.outSize) << c.shell;
+        }
+    }
+}
+
+// With --explain, each explanation is written out beside its answer only
+// where both streams reach one place; elsewhere both go in large blocks.
+TEST_F(ConsoleTest, ExplanationsGoInBlocksUnlessBothStreamsMeet) {
+    struct Case {
+        std::string redirections;
+        bool inStep;
+    };
+    const Case cases[] = {
+        {">\"$O\" 2>\"$E\"", false},
+        {">\"$O\" 2>&1", true},
+        {"2>&1 | cat >\"$O\"", true},
+        {"2>\"$E\" | cat >\"$O\"", false},
+    };
+    for (const auto& c : cases) {
+        const std::string shell =
+            "seq 2000 | strace -f -qq -e trace=write -o \"$O.trace\" \"$C\" --explain " + c.redirections +
+            "; echo $? >\"$RC\"";
+        ASSERT_EQ(RunShell(shell), 0) << shell;
+        EXPECT_EQ(std::stoi(ReadFile(dir / "rc")), 0) << shell;
+        const std::string trace = ReadFile(dir / "out.trace");
+        const auto writes = static_cast<std::size_t>(std::count(trace.begin(), trace.end(), '\n'));
+        if (c.inStep) {
+            EXPECT_GE(writes, 4000u) << c.redirections;
+        } else {
+            EXPECT_LE(writes, 20u) << c.redirections;
+        }
+    }
+}
+
+// Under a locale whose character set is another, lines are read from it and
+// written in it; under UTF-8 and under the C locale bytes pass unchanged.
+TEST_F(ConsoleTest, FollowsTheLocalesCharacterSet) {
+    const fs::path locales = dir / "locales";
+    fs::create_directories(locales);
+    ASSERT_EQ(RunShell("localedef -i ru_RU -f KOI8-R \"" + (locales / "ru_RU.KOI8-R").string() +
+                       "\" 2>/dev/null; echo $? >\"$RC\""),
+              0);
+    ASSERT_TRUE(fs::exists(locales / "ru_RU.KOI8-R")) << "localedef made no KOI8-R locale";
+    // "Привет!" and "Ну, ладно" in KOI8-R.
+    const std::string koi8 = "\xF0\xD2\xC9\xD7\xC5\xD4!\n\xEE\xD5, \xCC\xC1\xC4\xCE\xCF\n";
+    const std::string environment = "LOCPATH='" + locales.string() + "' LC_ALL=ru_RU.KOI8-R";
+    const ConsoleRun koi = RunConsole(koi8, "--seed 2", environment);
+    const ConsoleRun utf = RunConsole("Привет!\nНу, ладно\n", "--seed 2", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(koi.exitCode, 0);
+    EXPECT_EQ(utf.exitCode, 0);
+    EXPECT_EQ(RunShell("iconv -f KOI8-R -t UTF-8 \"$O\" >\"$O.utf8\"; echo $? >\"$RC\"", koi.out), 0);
+    EXPECT_EQ(ReadFile(dir / "out.utf8"), utf.out);
+    EXPECT_EQ(koi.out.substr(0, 9), "\xFE\xC5\xCC\xCF\xD7\xC5\xCB: ") << "the prefix in KOI8-R";
+
+    // Bytes that are not UTF-8 pass as they are under UTF-8 and under C.
+    const char raw[] = "\xFF\xD0 привет \x80\n\xF0\xD2\xC9\n";
+    const std::string mixed(raw, sizeof raw - 1);
+    const ConsoleRun c = RunConsole(mixed, "--seed 9", "LC_ALL=C");
+    const ConsoleRun posix = RunConsole(mixed, "--seed 9", "LC_ALL=POSIX");
+    const ConsoleRun utf8 = RunConsole(mixed, "--seed 9", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(c.out, utf8.out);
+    EXPECT_EQ(posix.out, utf8.out);
+    EXPECT_EQ(Lines(c.out)[0], "Человек: \xFF\xD0 привет \x80");
+    // Under KOI8-R every byte is a letter, and comes back as it went in.
+    const ConsoleRun back = RunConsole(mixed, "--seed 9", environment);
+    EXPECT_EQ(Lines(back.out)[0].substr(9), "\xFF\xD0 привет \x80");
 }
 
 // A program that talks to the console line by line gets both lines of each
