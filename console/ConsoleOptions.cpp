@@ -70,9 +70,11 @@ std::string UsageText() {
            "  --explain   after each answer, tell on standard error how it was chosen\n"
            "  --help      show this help and exit\n"
            "  --version   show the version and exit\n"
+           "  --          end of the options; no operand is taken\n"
            "\n"
-           "Exit status: 0 at the end of input, 1 when standard input can't be read or\n"
-           "an answer or explanation can't be written, 2 for a bad command line.\n";
+           "Exit status: 0 at the end of input, 1 when standard input can't be read,\n"
+           "an answer or explanation can't be written or memory is exhausted,\n"
+           "2 for a bad command line.\n";
 }
 
 }  // namespace tarabon::console

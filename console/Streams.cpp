@@ -112,18 +112,18 @@ LineReader::Result LineReader::Next(std::string_view& line) {
     }
 }
 
-BlockWriter::BlockWriter(ByteSink& sink)
-    : sink_(sink), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
+BlockWriter::BlockWriter(ByteSink& sink, std::size_t block)
+    : sink_(sink), size_(block == 0 ? 1 : block), block_(std::make_unique_for_overwrite<char[]>(size_)) {}
 
 void BlockWriter::AppendLarge(std::string_view bytes) {
     // Fill the block and write it; what is left is written from where it
     // lies if it would fill another block, else gathered.
-    const std::size_t room = kBlockSize - used_;
+    const std::size_t room = size_ - used_;
     std::memcpy(block_.get() + used_, bytes.data(), room);
-    used_ = kBlockSize;
+    used_ = size_;
     bytes.remove_prefix(room);
     if (!Flush()) return;
-    if (bytes.size() >= kBlockSize) {
+    if (bytes.size() >= size_) {
         if (error_ == 0) sink_.Write(bytes, error_);
         return;
     }

@@ -107,10 +107,10 @@ private:
 // the block goes to the sink as it is, not copied.
 class BlockWriter {
 public:
-    explicit BlockWriter(ByteSink& sink);
+    explicit BlockWriter(ByteSink& sink, std::size_t block = kBlockSize);
 
     void Append(std::string_view bytes) {
-        if (bytes.size() <= kBlockSize - used_) {
+        if (bytes.size() <= size_ - used_) {
             if (!bytes.empty()) std::memcpy(block_.get() + used_, bytes.data(), bytes.size());
             used_ += bytes.size();
             return;
@@ -129,6 +129,7 @@ private:
     void AppendLarge(std::string_view bytes);
 
     ByteSink& sink_;
+    std::size_t size_;
     std::unique_ptr<char[]> block_;
     std::size_t used_ = 0;
     int error_ = 0;
