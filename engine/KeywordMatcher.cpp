@@ -109,6 +109,13 @@ void KeywordMatcher::BuildFrom(const PhraseTable<KeyRowCount>& keyWords) {
     for (std::size_t low = 0; low < 0x10; ++low)
         symbolOf_[kLetters + 64 + low] = symbolOf_[kLetters + 0x20 + low];
 
+    // Each pair of bytes straight to the symbol of the step it begins.
+    stepOf_.assign(65536, 0);
+    for (unsigned second = 0; second < 256; ++second)
+        for (unsigned first = 0; first < 256; ++first)
+            stepOf_[first | (second << 8)] =
+                symbolOf_[IsLetter(first, second) != 0 ? LetterIndex(first, second) : first];
+
     const std::size_t states = trie.size();
     if (states * symbolCount_ > UINT16_MAX) throw std::length_error("keywords too long for the matcher");
     // Parts must overlap by more than the longest pattern, and be worth it.
@@ -173,7 +180,7 @@ KeywordMatches KeywordMatcher::Matches(std::uint64_t found) {
 
 // One walk of the automaton, in locals the compiler keeps in registers.
 struct KeywordMatcher::Walk {
-    const std::uint8_t* symbolOf;
+    const std::uint8_t* stepOf;
     const Offset* next;
     const std::uint64_t* outputs;
     std::uint32_t acceptFrom;
@@ -181,16 +188,15 @@ struct KeywordMatcher::Walk {
     // One step at `at`; `second` is the byte after it, or 0 past the line.
     void Step(const unsigned char*& at, unsigned second, std::uint32_t& offset, std::uint64_t& found) const {
         const unsigned first = at[0];
+        const unsigned symbol = stepOf[first | (second << 8)];
         // A branch, not arithmetic: predicted, it keeps the next step's reads
         // from waiting on this one's.
-        unsigned index = first;
         if (IsLetter(first, second) != 0) {
-            index = LetterIndex(first, second);
             at += 2;
         } else {
             at += 1;
         }
-        offset = next[offset + symbolOf[index]];
+        offset = next[offset + symbol];
         if (offset >= acceptFrom) [[unlikely]]
             found |= outputs[offset - acceptFrom];
     }
@@ -205,7 +211,7 @@ struct KeywordMatcher::Walk {
 };
 
 KeywordMatcher::Walk KeywordMatcher::Walker() const {
-    return {symbolOf_.data(), next_.data(), outputs_.data(), acceptFrom_};
+    return {stepOf_.data(), next_.data(), outputs_.data(), acceptFrom_};
 }
 
 std::uint64_t KeywordMatcher::ScanInterleaved(const unsigned char* first, std::size_t size) const {

@@ -59,6 +59,7 @@ private:
     // letter. Small letters share their capitals' symbols; 0 is the symbol
     // of what no pattern holds.
     std::array<std::uint8_t, 384> symbolOf_{};
+    std::vector<std::uint8_t> stepOf_ = std::vector<std::uint8_t>(65536, 0);  // by first | second << 8
     std::size_t symbolCount_ = 1;
     std::vector<Offset> next_;               // next_[offset + symbol]
     std::vector<std::uint64_t> outputs_;     // by offset - acceptFrom_: the patterns ending there
