@@ -72,21 +72,17 @@ constexpr Binding kBindings[] = {
 }  // namespace
 
 std::unique_ptr<LineEditor> LineEditor::Open(const char* program) {
+    std::unique_ptr<LineEditor> self(new LineEditor());
     // libedit tells an unknown TERM in English on standard error, then edits
     // plainly; plain editing is all that is wanted.
-    char* quietText = nullptr;
-    std::size_t quietSize = 0;
-    FILE* quiet = open_memstream(&quietText, &quietSize);
-    if (quiet == nullptr) return nullptr;
-    EditLine* editor = el_init(program, stdin, stdout, quiet);
-    History* lines = editor != nullptr ? history_init() : nullptr;
-    if (lines == nullptr) {
-        if (editor != nullptr) el_end(editor);
-        std::fclose(quiet);
-        std::free(quietText);
-        return nullptr;
-    }
-    std::unique_ptr<LineEditor> self(new LineEditor(editor, lines, quiet));
+    self->quiet_ = open_memstream(&self->quietText_, &self->quietSize_);
+    if (self->quiet_ == nullptr) return nullptr;
+    self->editor_ = el_init(program, stdin, stdout, self->quiet_);
+    if (self->editor_ == nullptr) return nullptr;
+    self->lines_ = history_init();
+    if (self->lines_ == nullptr) return nullptr;
+    EditLine* editor = self->editor_;
+    History* lines = self->lines_;
     HistEvent event;
     history(lines, &event, H_SETSIZE, kRecalledLines);
     history(lines, &event, H_SETUNIQUE, 1);
@@ -100,7 +96,8 @@ std::unique_ptr<LineEditor> LineEditor::Open(const char* program) {
     el_set(editor, EL_SIGNAL, 0);
     el_set(editor, EL_CLIENTDATA, self.get());
     el_set(editor, EL_GETCFN, &LineEditor::ReadCharacter);
-    el_set(editor, EL_ADDFN, "tarabon-paste-mark", "The mark around a pasted block", &Ignore);
+    // The wide call: the narrow one keeps copies of the two texts it never frees.
+    el_wset(editor, EL_ADDFN, L"tarabon-paste-mark", L"The mark around a pasted block", &Ignore);
     for (const Binding& binding : kBindings) el_set(editor, EL_BIND, binding.keys, binding.function, nullptr);
 
     // The signals are let in only while a key is awaited, so each one is
@@ -119,14 +116,17 @@ std::unique_ptr<LineEditor> LineEditor::Open(const char* program) {
     for (const int signal : kHandled) sigaction(signal, &action, nullptr);
 
     WriteAll(kPasteOn, sizeof kPasteOn - 1);
+    self->open_ = true;
     return self;
 }
 
 LineEditor::~LineEditor() {
+    if (lines_ != nullptr) history_end(lines_);
+    if (editor_ != nullptr) el_end(editor_);
+    if (quiet_ != nullptr) std::fclose(quiet_);
+    std::free(quietText_);
+    if (!open_) return;
     WriteAll(kPasteOff, sizeof kPasteOff - 1);
-    history_end(lines_);
-    el_end(editor_);
-    std::fclose(quiet_);
     // The signals go back to their defaults, then are let in: one that came
     // while an answer was being written takes its usual effect now.
     struct sigaction action {};

@@ -36,14 +36,18 @@ public:
     static int ReadCharacter(editline* editor, wchar_t* character);
 
 private:
-    LineEditor(editline* editor, history* lines, FILE* quiet)
-        : editor_(editor), lines_(lines), quiet_(quiet) {}
+    LineEditor() = default;
     int Read(wchar_t* character);
     void Stop();
 
-    editline* editor_;
-    history* lines_;
-    FILE* quiet_;  // where libedit's own complaints go: nowhere
+    editline* editor_ = nullptr;
+    history* lines_ = nullptr;
+    // Where libedit's own complaints go: into memory, never shown. The
+    // stream writes where its text is until it is closed.
+    FILE* quiet_ = nullptr;
+    char* quietText_ = nullptr;
+    std::size_t quietSize_ = 0;
+    bool open_ = false;  // the terminal and the signals taken
     std::mbstate_t decoding_{};
     std::string line_;
     sigset_t original_{};  // the signal mask before the editor

@@ -290,9 +290,11 @@ TEST_F(ConsoleTest, ExplanationsGoInBlocksUnlessBothStreamsMeet) {
         {"2>\"$E\" | cat >\"$O\"", false},
     };
     for (const auto& c : cases) {
+        // LeakSanitizer cannot run under strace.
         const std::string shell =
-            "seq 2000 | strace -f -qq -e trace=write -o \"$O.trace\" \"$C\" --explain " + c.redirections +
-            "; echo $? >\"$RC\"";
+            "export ASAN_OPTIONS=detect_leaks=0; seq 2000 | strace -f -qq -e trace=write -o \"$O.trace\" "
+            "\"$C\" --explain " +
+            c.redirections + "; echo $? >\"$RC\"";
         ASSERT_EQ(RunShell(shell), 0) << shell;
         EXPECT_EQ(std::stoi(ReadFile(dir / "rc")), 0) << shell;
         const std::string trace = ReadFile(dir / "out.trace");
