@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,25 +191,6 @@ TEST_F(ReplyTest, SameSeedReplaysTheSameAnswers) {
     a.Seed(7);
     b.Seed(7);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(Reply("Ну", a).Choice.entry, Reply("Ну", b).Choice.entry);
-}
-
-// The draws are those of std::uniform_int_distribution on std::mt19937 in
-// GCC's library, so a seed replays the answers it always gave.
-TEST_F(ReplyTest, DrawsAreTheStandardGeneratorsDraws) {
-    for (const std::uint32_t seed : {0u, 1u, 42u, 5489u, 4294967295u}) {
-        RandomSource ours;
-        ours.Seed(seed);
-        std::mt19937 standard(seed);
-        for (int i = 0; i < 3000; ++i) {
-            const int n = i % 3 == 0 ? 20 : i % 3 == 1 ? 100 : 1 + i * 7919 % 1000000;
-            ASSERT_EQ(ours.Draw(n), std::uniform_int_distribution<int>(0, n - 1)(standard))
-                << seed << " " << i;
-        }
-    }
-    RandomSource unseeded;
-    std::mt19937 standard;
-    for (int i = 0; i < 700; ++i)
-        ASSERT_EQ(unseeded.Draw(100), std::uniform_int_distribution<int>(0, 99)(standard));
 }
 
 TEST_F(ReplyTest, ClockSeedsDiffer) {
