@@ -15,7 +15,7 @@ test_packages=(
   dpkg-dev file lintian desktop-file-utils appstream clang-format git tmux strace
   locales weston xwayland imagemagick devscripts librsvg2-bin
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine fonts-dejavu-core
-  dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0
+  dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 orca
 )
 
 package_packages=(dpkg-dev file)
