@@ -3,13 +3,28 @@
 #include <exception>
 
 #include "Application.h"
+#include "detail/Announce.h"
 #include "detail/Inside.h"
 
 namespace forms::detail {
 
+namespace {
+int handlersRunning = 0;
+}  // namespace
+
+bool InHandler() { return handlersRunning > 0; }
+
 void Dispatch(const std::function<void()>& handler) {
+    ++handlersRunning;
     try {
         handler();
+    } catch (...) {
+        ShowFailure();
+    }
+    --handlersRunning;
+    // The handler has returned: what it appended is told now.
+    try {
+        AnnouncePending();
     } catch (...) {
         ShowFailure();
     }

@@ -68,6 +68,8 @@ struct MemoDescription {
     std::vector<std::string> Lines{};
     TScrollStyle ScrollBars = ssNone;
     TAccessibleText Accessible{};
+    // A screen reader speaks the lines appended later (not the stored ones).
+    bool AnnounceAppends = false;
 };
 
 template <class F>
@@ -194,6 +196,7 @@ void ApplyFormDescription(F& form, const FormDescription<F>& description) {
                     memo->SetScrollBars(d.ScrollBars);
                     for (const auto& line : d.Lines) memo->Lines->Add(line);
                     detail::ApplyAccessibleText(*memo, d.Accessible);
+                    memo->SetAnnouncesAppends(d.AnnounceAppends);
                     tabStops.push_back(memo);
                 } else if constexpr (std::is_same_v<D, LabelDescription<F>>) {
                     auto* label = form.Own(std::make_unique<TLabel>(form));

@@ -39,8 +39,14 @@ public:
 
     void SetScrollBars(TScrollStyle value);
 
+    // A screen reader speaks what is appended, as a person who sees the memo
+    // reads it, while the focus stays where it is (see detail/Announce.h).
+    void SetAnnouncesAppends(bool on) { announcesAppends_ = on; }
+    bool AnnouncesAppends() const { return announcesAppends_; }
+
 private:
     TStrings lines_{*this};
+    bool announcesAppends_ = false;
 };
 
 }  // namespace forms

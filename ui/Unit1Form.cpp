@@ -41,7 +41,8 @@ const FormDescription<TNobody>& FormDescriptionOf(const TNobody*) {
             MemoDescription<F>{.Field = &F::Dialog, .Bounds = {0, 0, 513, 273}, .TabOrder = 2,
                                .Lines = {"Dialog"}, .ScrollBars = ssVertical,
                                .Accessible = {.Name = "Диалог",
-                                              .Description = "Ваши реплики и ответы Тарабона"}},
+                                              .Description = "Ваши реплики и ответы Тарабона"},
+                               .AnnounceAppends = true},
         },
     };
     // clang-format on

@@ -10,6 +10,9 @@ namespace forms::detail {
 // Runs one event handler. A C++ exception it raises is shown in the error
 // box and goes no further, so the event loop carries on.
 void Dispatch(const std::function<void()>& handler);
+// Whether a handler is running (a modal showing's handlers run inside the
+// handler that opened it).
+bool InHandler();
 
 // Only in a catch handler: the failure being handled, in words.
 std::string FailureMessage();

@@ -1,7 +1,7 @@
 // What an inside of the layer supplies: qt/ over Qt 6 Widgets, win32/ over
-// the Win32 API. The shared code (Form.cpp, Dispatch.cpp, FormDescription.cpp
-// and the templates of FormDescription.h) reaches an inside only through what
-// is declared here, so a change that breaks one inside breaks the build of
+// the Win32 API. The shared code (Form.cpp, Dispatch.cpp, Announce.cpp,
+// FormDescription.cpp and the templates of FormDescription.h) reaches an
+// inside only through what is declared here, so a change that breaks one inside breaks the build of
 // the shared code on both.
 //
 // Besides these, an inside defines the member functions of the public classes
@@ -22,6 +22,7 @@
 
 namespace forms {
 class TForm;
+class TMemo;
 class TWinControl;
 struct TAccessibleText;
 }  // namespace forms
@@ -54,6 +55,10 @@ void PlaceForm(TForm& form, int left, int top, int clientWidth, int clientHeight
 void ApplyAccessibleText(TWinControl& control, const TAccessibleText& text);
 // The controls in their tab order, first to last.
 void LinkTabOrder(const std::vector<TWinControl*>& controls);
+
+// Hands the text to the platform's screen-reader interface as a notification
+// from the memo, spoken wherever the focus is, which stays where it is.
+void Announce(TMemo& memo, const std::string& text);
 
 // What the shared code asks of a form's window.
 template <class Window>

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include "Form.h"
+#include "detail/Announce.h"
 #include "detail/FormWindow.h"
 
 namespace forms {
@@ -73,7 +74,10 @@ void TMemo::SetScrollBars(TScrollStyle value) {
 
 void TStrings::Clear() { Widget(memo_).clear(); }
 
-void TStrings::Add(const std::string& line) { Widget(memo_).AppendLine(detail::ToQt(line)); }
+void TStrings::Add(const std::string& line) {
+    Widget(memo_).AppendLine(detail::ToQt(line));
+    if (memo_.AnnouncesAppends()) detail::NoteAppended(memo_, line);
+}
 
 std::string TStrings::GetText() const { return detail::FromQt(Widget(memo_).toPlainText()); }
 

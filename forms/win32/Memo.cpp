@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "Form.h"
+#include "detail/Announce.h"
 
 namespace forms {
 
@@ -94,6 +95,7 @@ void TStrings::Add(const std::string& line) {
     SendMessageW(handle, EM_SETSEL, length, static_cast<LPARAM>(length));
     SendMessageW(handle, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
     SendMessageW(handle, EM_SCROLLCARET, 0, 0);
+    if (memo_.AnnouncesAppends()) detail::NoteAppended(memo_, line);
 }
 
 std::string TStrings::GetText() const {

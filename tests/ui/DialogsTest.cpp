@@ -1,5 +1,6 @@
 // The Help and About windows, opened from the main window's menu with the
 // keyboard and closed every way a person can.
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -205,6 +206,35 @@ TEST_F(DialogsTest, HelpClosesByTheCloseBoxAndGivesTheFocusBackToTheInputLine) {
     OpenHelp();
     EXPECT_FALSE(HelpTB->Visible);
     EXPECT_TRUE(WaitFor([] { return Nobody->Replika->Focused(); }));
+}
+
+// A screen reader reads a dialog's description as the dialog opens: it is
+// the text the dialog shows, the whole Help text and About's five labels.
+TEST_F(DialogsTest, BothDialogsAreDescribedByTheTextTheyShowAsTheyOpen) {
+    auto description = [](const forms::TForm& form) {
+        return QAccessible::queryAccessibleInterface(WidgetOf(form))
+            ->text(QAccessible::Description)
+            .toStdString();
+    };
+    std::string help, about;
+    WhenModal([&](QWidget*) {
+        help = description(*HelpTB);
+        CloseBox(WindowOf(*HelpTB));
+    });
+    OpenHelp();
+    Activate(*Nobody);
+    // All of it but the break after line 12 and the empty line 13.
+    EXPECT_EQ(help + "\n\n", HelpTB->TextTB->Lines->GetText());
+    EXPECT_EQ(help.rfind("Программа Тарабон - пример простейшей необучаемой программы-собеседника.\n\n", 0),
+              0u);
+    WhenModal([&](QWidget*) {
+        about = description(*AboutTB);
+        CloseBox(WindowOf(*AboutTB));
+    });
+    OpenAbout();
+    EXPECT_EQ(about,
+              "Тарабон\nПрограмма-собеседник\nРазработчики, 2026\ntarabon@example.org\nhttps://example.org/");
+    EXPECT_EQ(description(*Nobody), "");
 }
 
 TEST_F(DialogsTest, EscapeDoesNothingInAbout) {

@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
+#include "AccessibleEvents.h"
 #include "PhraseBase.h"
 #include "ProgramTest.h"
 #include "RandomSource.h"
@@ -112,6 +113,24 @@ TEST_F(MainWindowTest, EveryWayOfSayingAppendsBothLinesAndEmptiesTheInputLine) {
         EXPECT_EQ(Nobody->Replika->Text(), "") << path.name;
         EXPECT_TRUE(Nobody->Replika->Focused()) << path.name;
     }
+}
+
+// A screen reader hears the answer line of each say, once, wherever the
+// say came from; the focus stays in the input line.
+TEST_F(MainWindowTest, EverySayAnnouncesItsAnswerLineOnce) {
+    for (const auto& path : kSayPaths) {
+        Nobody->Replika->SetFocus();
+        Type(QStringLiteral("Привет!"));
+        NotificationsHeard heard;
+        path.say();
+        EXPECT_EQ(heard.Texts(), QStringList{"Тарабон: Очень приятно Вас видеть."}) << path.name;
+        EXPECT_TRUE(Nobody->Replika->Focused()) << path.name;
+    }
+    NotificationsHeard heard;
+    Nobody->N2Click(Nobody);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(heard.Texts().size(), 1) << "an empty say is answered too; a new dialog says nothing";
+    EXPECT_EQ(heard.Texts()[0].toStdString(), Lines(TranscriptText()).back());
 }
 
 TEST_F(MainWindowTest, TheRoadOfTwoLines) {
