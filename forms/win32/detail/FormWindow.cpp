@@ -135,6 +135,8 @@ void FormWindow::SetIcon(const TIcon& icon) {
 }
 
 void FormWindow::ShowActive() {
+    // Described before it shows, as it will be read the moment it does.
+    if (GetWindowLongPtrW(handle_, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) DescribeDialog(handle_);
     ShowWindow(handle_, SW_SHOW);
     SetForegroundWindow(handle_);
     SetActiveWindow(handle_);

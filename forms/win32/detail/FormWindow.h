@@ -17,6 +17,10 @@ namespace forms::detail {
 
 // A top-level window: the menu bar (if any) above the client area, in which
 // the components sit at their designed pixel positions.
+// A dialog's window tells a screen reader it is a dialog and is described by
+// the text it shows, read out as it opens (Accessibility.cpp).
+void DescribeDialog(HWND dialog);
+
 class FormWindow : public NativeControl {
 public:
     FormWindow();
