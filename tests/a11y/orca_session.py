@@ -12,6 +12,7 @@ accessibility bus on it (with_bus.sh) and a Russian locale.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -94,7 +95,12 @@ class Session:
         self.steps = []
         self.log = os.path.join(work, "orca.log")
         prefs = os.path.join(work, "orca-prefs")
-        os.makedirs(prefs, exist_ok=True)
+        # Orca as it first starts, with its defaults; and no log left by an
+        # earlier run, which would be read before Orca empties it.
+        shutil.rmtree(prefs, ignore_errors=True)
+        os.makedirs(prefs)
+        if os.path.exists(self.log):
+            os.remove(self.log)
         env = dict(os.environ, SPEECHD_ADDRESS="unix_socket:/nonexistent/speechd.sock")
         self.orca = subprocess.Popen(
             ["/usr/bin/python3", os.path.join(HERE, "run_orca.py"), f"--debug-file={self.log}", "-u", prefs],
@@ -224,15 +230,25 @@ def count(heard, text):
 
 
 def spoken_in_order(heard, texts):
-    """Each text in some utterance, each after the one before."""
-    at = 0
+    """Each text spoken after the one before, in a later utterance or later
+    in the same one."""
+    at, position = 0, 0
     for text in texts:
-        while at < len(heard) and text not in heard[at]:
-            at += 1
-        if at == len(heard):
+        while at < len(heard):
+            found = heard[at].find(text, position)
+            if found >= 0:
+                position = found + len(text)
+                break
+            at, position = at + 1, 0
+        else:
             return False
-        # The next text may stand in the same utterance, after this one.
     return True
+
+
+def echoed_in_order(heard, echoes):
+    """Each key's echo an utterance of its own, in the order typed."""
+    spoken = iter(u.strip() for u in heard)
+    return all(any(u == echo for u in spoken) for echo in echoes)
 
 
 def expect_all(*checks):
@@ -259,11 +275,9 @@ def main(argv):
                  ready=lambda h: count(h, INPUT_LINE) > 0)
 
     def say(line, answer=None):
-        typed = session.step(f"typing «{line}»", lambda: type_text(line),
-                             expect_all((lambda h: all(e in [u.strip() for u in h] for e in echoes(line)),
-                                         f"every key echoed: {echoes(line)}")),
-                             ready=lambda h: len(h) >= len(echoes(line)))
-        del typed
+        session.step(f"typing «{line}»", lambda: type_text(line),
+                     expect_all((lambda h: echoed_in_order(h, echoes(line)), f"every key echoed: {echoes(line)}")),
+                     ready=lambda h: len(h) >= len(echoes(line)))
         before = session.transcript()
 
         def answered():
@@ -295,9 +309,8 @@ def main(argv):
         return act
 
     session.step("Help opens", open_menu("Cyrillic_es", "Справка...", "Cyrillic_es"),
-                 expect_all((lambda h: spoken_in_order(h, [HELP, HELP_FIRST_LINE]),
-                             "the caption, then the text from its first line"),
-                            (lambda h: count(h, "Справка текст") > 0, "the text field «Справка»")),
+                 expect_all((lambda h: spoken_in_order(h, [HELP, HELP_FIRST_LINE, HELP_LAST_WORDS, "Справка текст"]),
+                             "the caption, the whole text from its first line, then the text field")),
                  ready=lambda h: count(h, "Справка текст") > 0)
     session.step("Help closes", lambda: keys("alt+F4"),
                  expect_all((lambda h: spoken_in_order(h, [MAIN, INPUT_LINE]),

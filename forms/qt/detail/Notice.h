@@ -2,8 +2,7 @@
 // accessibility bus holding one notification, objects with no widget and
 // nothing on the screen. Screen readers speak a notification as it turns
 // showing, wherever the focus is; inside a status bar Orca speaks it without
-// naming its role first, and its "read the status bar" command says the last
-// notice again.
+// naming its role first.
 #pragma once
 
 #include <QObject>
