@@ -348,6 +348,12 @@ def main(argv):
         code = session.program.wait(15)
         if code != 0:
             session.fail(f"exit code after Выход: {code}")
+            # What the program said about it, without Qt's notes on keys
+            # the screen reader answered late.
+            with open(os.path.join(argv[2], "tarabon.err"), encoding="utf-8", errors="replace") as err:
+                said_on_exit = [line.rstrip() for line in err if "QSpiApplication::" not in line]
+            for line in said_on_exit[-40:]:
+                print(f"   program: {line}")
     except subprocess.TimeoutExpired:
         session.program.kill()
         session.fail("the program did not end after Выход")

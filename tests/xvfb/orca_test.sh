@@ -10,6 +10,8 @@ start_display
 unset DBUS_SESSION_BUS_ADDRESS
 WORK=${2:-$XDG_RUNTIME_DIR/orca}
 mkdir -p "$WORK"
+# For a sanitizer build: what libdbus leaves behind is not the program's.
+export LSAN_OPTIONS="suppressions=$(cd "$HERE/.." && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 LC_ALL=ru_RU.UTF-8 bash "$HERE/../a11y/with_bus.sh" /usr/bin/python3 "$HERE/../a11y/orca_session.py" "$TARABON" "$WORK" \
   || fail "what Orca says (its log: $WORK/orca.log)"
 echo "1 passed, 0 failed"
