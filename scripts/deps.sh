@@ -14,7 +14,8 @@ test_packages=(
   valgrind clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream clang-format git tmux strace
   locales weston xwayland imagemagick devscripts librsvg2-bin
-  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine fonts-dejavu-core
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386 fonts-wine fonts-dejavu-core
+  wixl msitools
   dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 orca
 )
 
@@ -26,13 +27,20 @@ case "${1:-build}" in
   package) packages+=("${package_packages[@]}") ;;
 esac
 
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+
+# The 32-bit Windows build runs under Debian's 32-bit Wine, an i386 package.
+if [ "${1:-build}" = test ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "Adding the i386 architecture (32-bit Wine)"
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$p")
 done
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive

@@ -1,36 +1,57 @@
 #!/usr/bin/env bash
-# The Windows build: cross-compiled with MinGW-w64 into BUILD/, its tests run
-# under Wine in a fresh prefix (the windows' ones on Xvfb with openbox),
-# tarabon-console.exe compared byte for byte with the Linux tarabon-console,
-# and tarabon.exe driven as a person would.
-# Usage: windows_test.sh SOURCE_DIR BUILD_DIR LINUX_CONSOLE
+# One Windows build (x86_64 or i686): cross-compiled with MinGW-w64 into
+# BUILD/, its tests run under Wine in a fresh prefix (the windows' ones on
+# Xvfb with openbox), tarabon-console.exe compared byte for byte with the
+# Linux tarabon-console, tarabon.exe driven as a person would, and the ZIP
+# and the installer as a person gets them.
+# Usage: windows_test.sh SOURCE_DIR BUILD_DIR LINUX_CONSOLE x86_64|i686
 set -uo pipefail
 SOURCE=$1
 BUILD=$2
 LINUX_CONSOLE=$3
+PROCESSOR=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
+case $PROCESSOR in
+  x86_64) toolchain=mingw-w64.cmake target=x86_64-w64-mingw32 machine="PE32+ executable" ;;
+  i686) toolchain=mingw-w64-i686.cmake target=i686-w64-mingw32 machine="PE32 executable" ;;
+  *) fail "unknown processor $PROCESSOR" ;;
+esac
 
-cmake -S "$SOURCE" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$SOURCE/cmake/mingw-w64.cmake" \
+cmake -S "$SOURCE" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$SOURCE/cmake/$toolchain" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARABON_WERROR=ON >"$BUILD.log" 2>&1 \
   || { cat "$BUILD.log" >&2; fail "configuring the Windows build"; }
 cmake --build "$BUILD" --parallel >"$BUILD.log" 2>&1 || { tail -n 40 "$BUILD.log" >&2; fail "the Windows build"; }
+for program in ui/tarabon.exe console/tarabon-console.exe; do
+  [[ $(file -b "$BUILD/$program") == "$machine"* ]] || fail "$program is not a $machine: $(file -b "$BUILD/$program")"
+done
 
-# The program file's icon: MAINICON, a group of the six sizes, in Russian (1049).
-resources=$(x86_64-w64-mingw32-windres -i "$BUILD/ui/tarabon.exe" -O rc 2>&1)
-grep -q '^"MAINICON" 14 /\* RT_GROUP_ICON \*/' <<<"$resources" || fail "tarabon.exe has no MAINICON"
-[ "$(grep -c 'RT_ICON \*/' <<<"$resources")" = 6 ] || fail "MAINICON does not hold six sizes"
-[ "$(grep '^LANGUAGE' <<<"$resources" | sort -u)" = "LANGUAGE 25, 1" ] || fail "the icon resource is not Russian (1049)"
+# The program file's icon: MAINICON, a group of the six sizes, in Russian
+# (1049); and each program's manifest.
+resources() { "$target-windres" -i "$BUILD/$1" -O rc 2>&1; }
+icon=$(resources ui/tarabon.exe | sed -n '/^LANGUAGE 25, 1$/,/^LANGUAGE/p')
+grep -q '^"MAINICON" 14 /\* RT_GROUP_ICON \*/' <<<"$icon" || fail "tarabon.exe has no Russian MAINICON"
+[ "$(grep -c 'RT_ICON \*/' <<<"$icon")" = 6 ] || fail "MAINICON does not hold six sizes"
+# The manifest as Windows reads it, from the program's resource section.
+manifest() {
+  "$target-objcopy" --dump-section .rsrc="$BUILD/rsrc.bin" "$BUILD/$1" "$BUILD/rsrc.exe" 2>/dev/null
+  python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); b = d.find(b"<?xml"); e = d.find(b"</assembly>", b)
+sys.stdout.write(d[b:e + 11].decode() if b >= 0 and e >= 0 else "")' "$BUILD/rsrc.bin"
+}
+declares() { grep -q -- "$2" <<<"$(manifest "$1")" || fail "$1's manifest lacks $2"; }
+for program in ui/tarabon.exe console/tarabon-console.exe; do
+  declares $program 'level="asInvoker"'
+  declares $program '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'  # 10 and 11
+  declares $program "processorArchitecture=\"$( [ "$PROCESSOR" = x86_64 ] && echo amd64 || echo x86)\""
+  manifest $program | grep -q 'Microsoft.Windows.Common-Controls' && fail "$program asks for the common controls 6"
+done
+declares ui/tarabon.exe '<dpiAwareness[^>]*>PerMonitorV2'
+manifest console/tarabon-console.exe | grep -q dpiAware && fail "the console program declares DPI awareness"
 
 TEMP=$(mktemp -d)
-export WINEPREFIX=$TEMP/prefix
-export WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
 trap 'wineserver -k 2>/dev/null; rm -rf "$TEMP"' EXIT
-. "$SOURCE/tests/windows/wine_fonts.sh"
-wine_fonts "$TEMP"
-# wineboot goes on in the background; the prefix is ready once its server ends.
-wineboot -i >/dev/null 2>&1 || fail "wineboot -i"
-wineserver -w
+. "$SOURCE/tests/windows/wine_prefix.sh"
+wine_prefix "$TEMP" || fail "making a Wine prefix"
 
 ctest --test-dir "$BUILD" --output-on-failure || fail "the Windows build's tests under Wine"
 bash "$SOURCE/tests/windows/console_test.sh" "$LINUX_CONSOLE" "$BUILD/console/tarabon-console.exe" \
@@ -43,8 +64,30 @@ bash "$SOURCE/tests/windows/person_test.sh" "$BUILD/ui/tarabon.exe" || fail "a p
 
 # The ZIP: the two programs beside the licence and the read-me, nothing else.
 (cd "$BUILD" && cpack -G ZIP >"$BUILD.log" 2>&1) || { cat "$BUILD.log" >&2; fail "cpack -G ZIP"; }
+zip=$(ls "$BUILD"/tarabon-*-windows-"$PROCESSOR".zip)
 listing=$(python3 -c 'import sys, zipfile; print("\n".join(sorted(n.split("/", 1)[1] for n in zipfile.ZipFile(sys.argv[1]).namelist())))' \
-  "$BUILD"/tarabon-*-windows-x86_64.zip)
+  "$zip")
 check() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
 check "$listing" $'LICENSE.txt\nREADME.txt\ntarabon-console.exe\ntarabon.exe' "the ZIP's files"
+
+# The installer: built as a person would build it, and beside it a rebuild
+# of the same version and a later version, for the upgrades.
+cmake --build "$BUILD" --target msi >"$BUILD.log" 2>&1 || { cat "$BUILD.log" >&2; fail "the msi target"; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+msi=$BUILD/tarabon-$version-windows-$PROCESSOR.msi
+make_msi() {
+  bash "$SOURCE/data/windows/make-msi.sh" "$1" "$2" "$PROCESSOR" "$target-strip" "$BUILD/ui/tarabon.exe" \
+    "$BUILD/console/tarabon-console.exe" "$BUILD/ui/tarabon.ico" "$SOURCE/LICENSE" \
+    "$SOURCE/data/windows/README.txt" >"$BUILD.log" 2>&1 || { cat "$BUILD.log" >&2; fail "make-msi.sh $2"; }
+}
+make_msi "$TEMP/rebuild.msi" "$version"
+make_msi "$TEMP/later.msi" 99.0.0
+bash "$SOURCE/tests/windows/msi_test.sh" "$msi" "$TEMP/rebuild.msi" "$TEMP/later.msi" "$version" 99.0.0 \
+  "$BUILD/ui/tarabon.ico" || fail "the installer"
+
+# The sizes a person downloads, for the README.
+for f in ui/tarabon.exe console/tarabon-console.exe; do
+  echo "$PROCESSOR $(basename "$f") stripped: $("$target-strip" -o "$TEMP/s.exe" "$BUILD/$f" && stat -c %s "$TEMP/s.exe") bytes"
+done
+echo "$PROCESSOR $(basename "$zip"): $(stat -c %s "$zip") bytes; $(basename "$msi"): $(stat -c %s "$msi") bytes"
 echo "1 passed, 0 failed"
