@@ -72,6 +72,13 @@ std::string UsageText() {
            "  --version   show the version and exit\n"
            "  --          end of the options; no operand is taken\n"
            "\n"
+#ifdef _WIN32
+           "At a console, Ctrl+Z at the start of a line, then Enter, ends the input.\n"
+           "\n"
+#else
+           "At a terminal, Ctrl+D on an empty line ends the input.\n"
+           "\n"
+#endif
            "Exit status: 0 at the end of input, 1 when standard input can't be read,\n"
            "an answer or explanation can't be written or memory is exhausted,\n"
            "2 for a bad command line.\n";

@@ -8,9 +8,16 @@ namespace tarabon::console {
 namespace {
 
 // Each line within 80 columns, so no word of it wraps on a standard terminal.
+// The keys named are the platform's end of input.
+#ifdef _WIN32
+constexpr std::string_view kGreeting =
+    "Тарабон слушает.\n"
+    "Пишите по строке и нажимайте Enter; Ctrl+Z и Enter заканчивают разговор.\n";
+#else
 constexpr std::string_view kGreeting =
     "Тарабон слушает.\n"
     "Пишите по строке и нажимайте Enter; Ctrl+D заканчивает разговор.\n";
+#endif
 
 // The end of the person's line and the start of the answer line, in one piece.
 constexpr std::string_view kBetween = "\nТарабон: ";

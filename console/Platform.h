@@ -16,8 +16,16 @@ void TakeStandardStreams();
 // reach terminals: there the order of their lines shows.
 bool OutputsMeet(int out, int err);
 
+// A person's terminal (on Windows, a console) on standard input and output.
+bool AtTerminal();
+
+// Standard output or standard error, by descriptor, for a few words written
+// before or after the session.
+std::unique_ptr<ByteSink> StandardSink(int fd);
+
 // The lines and the two outputs as the session sees them: at a terminal
-// through the line editor, in another character set through conversion.
+// through the line editor, in another character set through conversion; at
+// a Windows console through the console's own calls.
 class Terminal {
 public:
     Terminal(const char* program, bool atTerminal, LineSource& reader, ByteSink& out, ByteSink& err);

@@ -27,6 +27,10 @@ bool OutputsMeet(int out, int err) {
     return isatty(out) == 1 && isatty(err) == 1;
 }
 
+bool AtTerminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
+
+std::unique_ptr<ByteSink> StandardSink(int fd) { return std::make_unique<FileSink>(fd); }
+
 struct Terminal::Parts {
     std::unique_ptr<LineEditor> editor;
     std::optional<RecodedLines> recodedLines;

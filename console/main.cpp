@@ -22,15 +22,14 @@ constexpr const char* kProgram = "tarabon-console";
 
 // One line on standard error. Nothing is left to say if that fails too.
 void Complain(const std::string& message) {
-    FileSink err(STDERR_FILENO);
     int error = 0;
-    err.Write(std::string(kProgram) + ": " + message + "\n", error);
+    StandardSink(STDERR_FILENO)->Write(std::string(kProgram) + ": " + message + "\n", error);
 }
 
 // What --help and --version print; a lost write is an error like any other.
 int Print(const std::string& text) {
-    FileSink sink(STDOUT_FILENO);
-    BlockWriter out(sink);
+    const std::unique_ptr<ByteSink> sink = StandardSink(STDOUT_FILENO);
+    BlockWriter out(*sink);
     out.Append(text);
     if (out.Flush()) return 0;
     Complain(std::string("write error: ") + std::strerror(out.Error()));
@@ -46,7 +45,7 @@ int Converse(const ConsoleOptions& options) {
 
     SessionSettings settings;
     settings.explain = options.explain;
-    settings.greet = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+    settings.greet = AtTerminal();
     settings.explainInStep = OutputsMeet(STDOUT_FILENO, STDERR_FILENO);
 
     FileSource input(STDIN_FILENO);

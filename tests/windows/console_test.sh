@@ -41,7 +41,19 @@ compare "a mixed session" --seed 7
 [ "$(wc -l <"$work/windows.out")" -ge 20 ] || fail "the session wrote too little"
 compare "another seed" --seed 123456789
 compare "with explanations" --seed 7 --explain
-compare "help" --help
+# The help names each platform's end of input, and is the same otherwise.
+compare_help() {
+  run linux "$LINUX" --help
+  run windows wine "$WINDOWS" --help
+  sed -i 's/^At a terminal, Ctrl+D on an empty line ends the input\.$/At a console, Ctrl+Z at the start of a line, then Enter, ends the input./' \
+    "$work/linux.out"
+  grep -q Ctrl+Z "$work/linux.out" || fail "help: the Linux help names no end of input"
+  local stream
+  for stream in out err code; do
+    cmp -s "$work/linux.$stream" "$work/windows.$stream" || fail "help: the $stream differs"
+  done
+}
+compare_help
 compare "version" --version
 compare "a bad option" --no-such-option
 compare "an operand" --seed 1 -- stray

@@ -2,8 +2,8 @@
 # One Windows build (x86_64 or i686): cross-compiled with MinGW-w64 into
 # BUILD/, its tests run under Wine in a fresh prefix (the windows' ones on
 # Xvfb with openbox), tarabon-console.exe compared byte for byte with the
-# Linux tarabon-console, tarabon.exe driven as a person would, and the ZIP
-# and the installer as a person gets them.
+# Linux tarabon-console and run at a console, tarabon.exe driven as a person
+# would, and the ZIP and the installer as a person gets them.
 # Usage: windows_test.sh SOURCE_DIR BUILD_DIR LINUX_CONSOLE x86_64|i686
 set -uo pipefail
 SOURCE=$1
@@ -56,6 +56,8 @@ wine_prefix "$TEMP" || fail "making a Wine prefix"
 ctest --test-dir "$BUILD" --output-on-failure || fail "the Windows build's tests under Wine"
 bash "$SOURCE/tests/windows/console_test.sh" "$LINUX_CONSOLE" "$BUILD/console/tarabon-console.exe" \
   || fail "tarabon-console.exe against tarabon-console"
+bash "$SOURCE/tests/windows/console_session_test.sh" "$BUILD/console/tarabon-console.exe" \
+  || fail "tarabon-console.exe at a console"
 # The programs so far ran without a display; the Wine session they leave
 # behind would serve the next ones without one too.
 wineserver -k; wineserver -w
