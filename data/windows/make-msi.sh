@@ -11,8 +11,8 @@ set -euo pipefail
 out=$1 version=$2 processor=$3 strip=$4
 here=$(cd "$(dirname "$0")" && pwd)
 case $processor in
-  x86_64) arch=x64 win64=yes ;;
-  i686) arch=x86 win64=no ;;
+  x86_64) arch=x64 platform=x64 win64=yes ;;
+  i686) arch=x86 platform=Intel win64=no ;;
   *) echo "make-msi.sh: unknown processor '$processor'" >&2; exit 2 ;;
 esac
 upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' "$here/tarabon.wxs")
@@ -34,6 +34,6 @@ msibuild out.msi \
   -q "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMax\`, \`Attributes\`, \`ActionProperty\`)
       VALUES ('{$upgrade_code}', '$version', 513, 'WIX_UPGRADE_DETECTED')" \
   -i _ForceCodepage.idt \
-  -s "Tarabon $version installer" "Tarabon developers" "$arch;1049"
+  -s "Tarabon $version installer" "Tarabon developers" "$platform;1049"
 cd - >/dev/null
 mv "$work/out.msi" "$out"

@@ -94,15 +94,16 @@ void Activate(const TForm& form) {
 
 // Runs `then` once the modal loop is running, from inside it.
 std::function<void()> pending;
+void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    auto run = std::move(pending);
+    pending = nullptr;
+    Settle();
+    if (run) run();
+}
 void WhenModal(std::function<void()> then) {
     pending = std::move(then);
-    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        auto run = std::move(pending);
-        pending = nullptr;
-        Settle();
-        if (run) run();
-    });
+    SetTimer(nullptr, 0, 100, RunPending);
 }
 
 std::pair<DWORD, DWORD> Selection(HWND edit) {
@@ -533,49 +534,51 @@ TEST_F(FormsTest, MenuItemsRunTheirHandlersAndShowTheirMnemonic) {
     EXPECT_EQ(main->events, std::vector<std::string>{"menu"});
 }
 
+// What the error box showed, read by a timer while its own loop runs.
+std::wstring errorCaption, errorText;
+bool errorIcon;
+
+BOOL CALLBACK FindErrorBox(HWND window, LPARAM found) {
+    wchar_t type[16]{};
+    GetClassNameW(window, type, 16);
+    if (std::wstring(type) == L"#32770" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK ReadErrorBoxPart(HWND child, LPARAM) {
+    const std::wstring words = detail::WindowText(child);
+    if (words.find(L"Сбой") != std::wstring::npos) errorText = words;
+    // The platform's error icon, which the box shows in a picture control.
+    const auto shown = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+    if (shown && shown == LoadIconW(nullptr, IDI_ERROR)) errorIcon = true;
+    return TRUE;
+}
+
+void CALLBACK ReadErrorBox(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindErrorBox, reinterpret_cast<LPARAM>(&box));
+    if (!box) return;
+    KillTimer(nullptr, id);
+    errorCaption = detail::WindowText(box);
+    EnumChildWindows(box, ReadErrorBoxPart, 0);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
 TEST_F(FormsTest, AFailureInAHandlerIsShownAndTheProgramGoesOn) {
     main->throwOnClick = true;
-    static std::wstring caption, text;
-    static bool errorIcon;
-    caption.clear();
-    text.clear();
+    errorCaption.clear();
+    errorText.clear();
     errorIcon = false;
     // The error box runs its own loop; a timer reads it and closes it.
-    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
-        HWND box = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM found) {
-                wchar_t type[16]{};
-                GetClassNameW(window, type, 16);
-                if (std::wstring(type) == L"#32770" && IsWindowVisible(window)) {
-                    *reinterpret_cast<HWND*>(found) = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&box));
-        if (!box) return;
-        KillTimer(nullptr, id);
-        caption = detail::WindowText(box);
-        EnumChildWindows(
-            box,
-            [](HWND child, LPARAM) {
-                const std::wstring words = detail::WindowText(child);
-                if (words.find(L"Сбой") != std::wstring::npos) text = words;
-                // The platform's error icon, which the box shows in a picture control.
-                const auto shown = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-                if (shown && shown == LoadIconW(nullptr, IDI_ERROR)) errorIcon = true;
-                return TRUE;
-            },
-            0);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
+    SetTimer(nullptr, 0, 300, ReadErrorBox);
     main->Button1->SetFocus();
     Press(VK_SPACE);
     Settle(500);
-    EXPECT_EQ(caption, L"Проба приложения");
-    EXPECT_EQ(text, L"Сбой в обработчике");
+    EXPECT_EQ(errorCaption, L"Проба приложения");
+    EXPECT_EQ(errorText, L"Сбой в обработчике");
     EXPECT_TRUE(errorIcon);
     EXPECT_EQ(main->events, (std::vector<std::string>{"show", "click"}));
     main->throwOnClick = false;

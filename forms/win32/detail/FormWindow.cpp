@@ -146,33 +146,36 @@ void FormWindow::ShowActive() {
 void FormWindow::Hide() { ShowWindow(handle_, SW_HIDE); }
 void FormWindow::ShowMinimized() { ShowWindow(handle_, SW_MINIMIZE); }
 
+namespace {
+// The walk over the thread's windows that a modal showing disables.
+struct DisablingWalk {
+    FormWindow* form;
+    std::exception_ptr failure;
+};
+}  // namespace
+
+BOOL CALLBACK FormWindow::DisableOther(HWND window, LPARAM state) {
+    auto* walk = reinterpret_cast<DisablingWalk*>(state);
+    try {
+        FormWindow* form = walk->form;
+        if (window != form->handle_ && IsFormWindow(window) && IsWindowEnabled(window)) {
+            form->disabled_.push_back(window);
+            EnableWindow(window, FALSE);
+        }
+        return TRUE;
+    } catch (...) {
+        walk->failure = std::current_exception();
+        return FALSE;
+    }
+}
+
 void FormWindow::BeginModal(FormWindow*) {
     // The program's other windows take no input meanwhile. A failure in the
     // platform's callback goes on to the caller once the platform is done.
     disabled_.clear();
-    std::exception_ptr failure;
-    struct Walk {
-        FormWindow* form;
-        std::exception_ptr* failure;
-    } walk{this, &failure};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM state) -> BOOL {
-            const auto* walking = reinterpret_cast<const Walk*>(state);
-            try {
-                FormWindow* form = walking->form;
-                if (window != form->handle_ && IsFormWindow(window) && IsWindowEnabled(window)) {
-                    form->disabled_.push_back(window);
-                    EnableWindow(window, FALSE);
-                }
-                return TRUE;
-            } catch (...) {
-                *walking->failure = std::current_exception();
-                return FALSE;
-            }
-        },
-        reinterpret_cast<LPARAM>(&walk));
-    if (failure) std::rethrow_exception(failure);
+    DisablingWalk walk{this, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&walk));
+    if (walk.failure) std::rethrow_exception(walk.failure);
 }
 
 void FormWindow::EndModal(FormWindow* main) {

@@ -56,6 +56,8 @@ public:
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void FocusInside();
+    // Disables one of the thread's windows for a modal showing.
+    static BOOL CALLBACK DisableOther(HWND window, LPARAM walk);
 
     HFONT font_ = nullptr;
     HICON bigIcon_ = nullptr;
