@@ -189,11 +189,10 @@ void ApplyFormDescription(F& form, const FormDescription<F>& description) {
                     button->OnClick = detail::BindNotify(form, d.OnClick);
                     tabStops.push_back(button);
                 } else if constexpr (std::is_same_v<D, MemoDescription<F>>) {
-                    auto* memo = form.Own(std::make_unique<TMemo>(form));
+                    auto* memo = form.Own(std::make_unique<TMemo>(form, d.ScrollBars));
                     form.*d.Field = memo;
                     place(*memo, d.Bounds);
                     memo->SetTabOrder(d.TabOrder);
-                    memo->SetScrollBars(d.ScrollBars);
                     for (const auto& line : d.Lines) memo->Lines->Add(line);
                     detail::ApplyAccessibleText(*memo, d.Accessible);
                     memo->SetAnnouncesAppends(d.AnnounceAppends);

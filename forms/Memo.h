@@ -33,7 +33,9 @@ private:
 
 class TMemo : public TWinControl {
 public:
-    explicit TMemo(TForm& owner);
+    // Made with the scroll bars it has: the platform's edit keeps its scroll
+    // position only for bars it was made with.
+    explicit TMemo(TForm& owner, TScrollStyle scrollBars = ssNone);
 
     TStrings* const Lines = &lines_;
 

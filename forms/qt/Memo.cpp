@@ -60,9 +60,9 @@ detail::MemoWidget& Widget(const TMemo& memo) {
 }
 }  // namespace
 
-TMemo::TMemo(TForm& owner)
+TMemo::TMemo(TForm& owner, TScrollStyle scrollBars)
     : TWinControl(std::make_unique<detail::NativeControl>(new detail::MemoWidget(owner.Window().Client()))) {
-    SetScrollBars(ssNone);
+    SetScrollBars(scrollBars);
 }
 
 void TMemo::SetScrollBars(TScrollStyle value) {

@@ -4,8 +4,6 @@
 
 #include "detail/NativeControl.h"
 
-#include <commctrl.h>
-
 #include "Form.h"
 
 namespace forms {
@@ -30,35 +28,22 @@ struct FocusEntry {
     }
 };
 
-class EditControl : public NativeControl {
+class EditControl : public SubclassedControl {
 public:
     EditControl(const TForm& form, TEdit& edit)
-        : NativeControl(CreateChild(form, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)),
+        : SubclassedControl(CreateChild(form, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)),
           edit_(edit) {
         // No length limit, where the platform's default is 32767 characters.
         SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);
-        SetWindowSubclass(handle_, Procedure, 1, reinterpret_cast<DWORD_PTR>(this));
     }
-    ~EditControl() override { RemoveWindowSubclass(handle_, Procedure, 1); }
 
 private:
-    static LRESULT CALLBACK Procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                      DWORD_PTR self) {
-        // Nothing unwinds into the platform's code.
-        try {
-            return reinterpret_cast<EditControl*>(self)->Handle(handle, message, wParam, lParam);
-        } catch (...) {
-            ShowFailure();
-            return 0;
-        }
-    }
-
-    LRESULT Handle(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_GETDLGCODE: {
                 // Enter and Escape are characters for the key-press event,
                 // not the form's OK and Cancel; Tab still moves on.
-                LRESULT code = DefSubclassProc(handle, message, wParam, lParam);
+                LRESULT code = Default(message, wParam, lParam);
                 const auto* key = reinterpret_cast<const MSG*>(lParam);
                 if (key && key->message == WM_KEYDOWN &&
                     (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE))
@@ -66,11 +51,11 @@ private:
                 return code;
             }
             case WM_CHAR:
-                return Typed(handle, wParam, lParam);
+                return Typed(wParam, lParam);
             default: {
                 focus_.Before(message);
-                const LRESULT result = DefSubclassProc(handle, message, wParam, lParam);
-                focus_.After(handle, message);
+                const LRESULT result = Default(message, wParam, lParam);
+                focus_.After(handle_, message);
                 return result;
             }
         }
@@ -79,7 +64,7 @@ private:
     // Every typed character goes to the key-press event first, which may
     // change it or cancel it (0). A character beyond the BMP arrives as two
     // halves and is seen whole.
-    LRESULT Typed(HWND handle, WPARAM wParam, LPARAM lParam) {
+    LRESULT Typed(WPARAM wParam, LPARAM lParam) {
         const auto unit = static_cast<wchar_t>(wParam);
         if (unit >= 0xD800 && unit < 0xDC00) {
             highHalf_ = unit;
@@ -90,16 +75,20 @@ private:
         highHalf_ = 0;
         if (high && unit >= 0xDC00 && unit < 0xE000)
             key = 0x10000 + ((Char{high} - 0xD800) << 10) + (Char{unit} - 0xDC00);
+        // The handler may close the form and so end this control: what comes
+        // after it uses none of its members.
+        HWND handle = handle_;
+        const WNDPROC platform = Platform();
         if (edit_.OnKeyPress) Dispatch([&] { edit_.OnKeyPress(&edit_, key); });
         if (!IsWindow(handle)) return 0;
         // A single line takes no line break and no Escape.
         if (key == 0 || key == 13 || key == 10 || key == 27) return 0;
         if (key == kCtrlA) return SelectAll(handle);
         if (key >= 0x10000) {
-            DefSubclassProc(handle, WM_CHAR, 0xD800 + ((key - 0x10000) >> 10), lParam);
-            return DefSubclassProc(handle, WM_CHAR, 0xDC00 + ((key - 0x10000) & 0x3FF), lParam);
+            CallWindowProcW(platform, handle, WM_CHAR, 0xD800 + ((key - 0x10000) >> 10), lParam);
+            return CallWindowProcW(platform, handle, WM_CHAR, 0xDC00 + ((key - 0x10000) & 0x3FF), lParam);
         }
-        return DefSubclassProc(handle, WM_CHAR, key, lParam);
+        return CallWindowProcW(platform, handle, WM_CHAR, key, lParam);
     }
 
     TEdit& edit_;

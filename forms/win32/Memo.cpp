@@ -4,8 +4,6 @@
 
 #include "detail/NativeControl.h"
 
-#include <commctrl.h>
-
 #include "Form.h"
 #include "detail/Announce.h"
 
@@ -14,36 +12,31 @@ namespace forms {
 namespace detail {
 namespace {
 
-class MemoControl : public NativeControl {
+// The bars the edit is made with: it keeps the scroll information of those
+// alone. (A bar shown later by ShowScrollBar stays at zero, its thumb at the
+// top whatever the edit shows.)
+DWORD ScrollStyle(TScrollStyle bars) {
+    return (bars == ssVertical || bars == ssBoth ? WS_VSCROLL : 0u) |
+           (bars == ssHorizontal || bars == ssBoth ? WS_HSCROLL : 0u);
+}
+
+class MemoControl : public SubclassedControl {
 public:
-    explicit MemoControl(const TForm& form)
-        : NativeControl(CreateChild(form, L"EDIT", WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
-                                    WS_EX_CLIENTEDGE)) {
+    MemoControl(const TForm& form, TScrollStyle bars)
+        : SubclassedControl(CreateChild(
+              form, L"EDIT", WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ScrollStyle(bars),
+              WS_EX_CLIENTEDGE)) {
         SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);
-        SetWindowSubclass(handle_, Procedure, 1, 0);
     }
-    ~MemoControl() override { RemoveWindowSubclass(handle_, Procedure, 1); }
 
 private:
-    static LRESULT CALLBACK Procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                      DWORD_PTR) {
-        // Nothing unwinds into the platform's code.
-        try {
-            return Handle(handle, message, wParam, lParam);
-        } catch (...) {
-            ShowFailure();
-            return 0;
-        }
-    }
-
-    static LRESULT Handle(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_CHAR && wParam == kCtrlA) return SelectAll(handle);
-        if (message != WM_GETDLGCODE) return DefSubclassProc(handle, message, wParam, lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CHAR && wParam == kCtrlA) return SelectAll(handle_);
+        if (message != WM_GETDLGCODE) return Default(message, wParam, lParam);
         // Tab moves on from the memo; Escape is not the memo's to act on
         // (the platform's edit would close the form); the text is not
         // selected when Tab comes in.
-        LRESULT code =
-            DefSubclassProc(handle, message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
+        LRESULT code = Default(message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
         const auto* key = reinterpret_cast<const MSG*>(lParam);
         if (key && key->message == WM_KEYDOWN && (key->wParam == VK_TAB || key->wParam == VK_ESCAPE))
             code &= ~static_cast<LRESULT>(DLGC_WANTMESSAGE | DLGC_WANTTAB);
@@ -69,13 +62,14 @@ std::wstring WithCrLf(std::wstring_view text) {
 }
 }  // namespace
 
-TMemo::TMemo(TForm& owner) : TWinControl(std::make_unique<detail::MemoControl>(owner)) {
-    SetScrollBars(ssNone);
-}
+TMemo::TMemo(TForm& owner, TScrollStyle scrollBars)
+    : TWinControl(std::make_unique<detail::MemoControl>(owner, scrollBars)) {}
 
 void TMemo::SetScrollBars(TScrollStyle value) {
     HWND handle = Native().Handle();
-    // A wrapping memo never needs the horizontal bar; it is only shown when asked.
+    // Shows or hides the bars; those the memo was not made with keep no
+    // position. A wrapping memo never needs the horizontal bar; it is only
+    // shown when asked.
     ShowScrollBar(handle, SB_VERT, value == ssVertical || value == ssBoth);
     ShowScrollBar(handle, SB_HORZ, value == ssHorizontal || value == ssBoth);
 }

@@ -514,6 +514,12 @@ TEST_F(FormsTest, AppendedLinesComeIntoViewAndLongLinesWrap) {
     HWND memo = HandleOf(*main->Memo1);
     const auto first = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
     EXPECT_GT(first, 30) << "the last line is in view";
+    // The scroll bar follows: its thumb where the view is, at the end.
+    SCROLLINFO bar{sizeof bar, SIF_ALL};
+    ASSERT_TRUE(GetScrollInfo(memo, SB_VERT, &bar));
+    EXPECT_EQ(bar.nPos, first);
+    EXPECT_EQ(bar.nMax, SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1);
+    EXPECT_EQ(bar.nPos + static_cast<int>(bar.nPage), bar.nMax + 1) << "the thumb at the bottom";
     lines.Clear();
     lines.Add(std::string(2000, 'w'));
     EXPECT_GT(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 2) << "a long word breaks too";

@@ -19,6 +19,27 @@ NativeControl* NativeControl::Of(HWND handle) {
     return handle ? reinterpret_cast<NativeControl*>(GetWindowLongPtrW(handle, GWLP_USERDATA)) : nullptr;
 }
 
+SubclassedControl::SubclassedControl(HWND handle)
+    : NativeControl(handle),
+      platform_(reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure)))) {}
+
+SubclassedControl::~SubclassedControl() {
+    SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(platform_));
+}
+
+LRESULT CALLBACK SubclassedControl::Procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Only a subclassed control has this procedure, from its constructor to
+    // its destructor. Nothing unwinds into the platform's code.
+    auto* control = static_cast<SubclassedControl*>(NativeControl::Of(handle));
+    try {
+        return control->Handle(message, wParam, lParam);
+    } catch (...) {
+        ShowFailure();
+        return 0;
+    }
+}
+
 HWND CreateChild(const TForm& form, const wchar_t* windowClass, DWORD style, DWORD exStyle) {
     static int nextId = 100;  // clear of the platform's IDOK and IDCANCEL
     const FormWindow& window = WindowOf(form.Native());

@@ -42,6 +42,31 @@ protected:
     HWND handle_;
 };
 
+// A platform control whose messages come to the layer first: its window
+// procedure replaced, the platform's own kept for what the layer hands on.
+// Replacing the procedure (SetWindowLongPtrW) asks nothing of the common
+// controls' library, whose subclassing calls older versions of it lack by
+// name.
+class SubclassedControl : public NativeControl {
+public:
+    explicit SubclassedControl(HWND handle);
+    ~SubclassedControl() override;
+
+protected:
+    // One of the control's messages.
+    virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // The platform's own handling of a message.
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) {
+        return CallWindowProcW(platform_, handle_, message, wParam, lParam);
+    }
+    WNDPROC Platform() const { return platform_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+
+    WNDPROC platform_;
+};
+
 // A child control of `form`'s window, of a platform class, with the form's font.
 HWND CreateChild(const TForm& form, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
 
