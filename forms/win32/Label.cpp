@@ -5,17 +5,12 @@
 
 namespace forms {
 
-TLabel::TLabel(TForm& owner)
-    : TControl(std::make_unique<detail::NativeControl>(
-          detail::CreateChild(owner, L"STATIC", SS_LEFT | SS_NOPREFIX))) {}
+namespace detail {
+namespace {
 
-std::string TLabel::GetCaption() const { return detail::Narrow(detail::WindowText(Native().Handle())); }
-
-void TLabel::SetCaption(std::string value) {
-    HWND handle = Native().Handle();
-    const std::wstring caption = detail::Widen(value);
-    SetWindowTextW(handle, caption.c_str());
-    // A label is as wide as its caption.
+// A label is as wide and as high as its caption in its font.
+void FitToCaption(HWND handle) {
+    const std::wstring caption = WindowText(handle);
     HDC context = GetDC(handle);
     HGDIOBJ previous =
         SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(handle, WM_GETFONT, 0, 0)));
@@ -24,6 +19,25 @@ void TLabel::SetCaption(std::string value) {
     SelectObject(context, previous);
     ReleaseDC(handle, context);
     SetWindowPos(handle, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+class LabelControl : public NativeControl {
+public:
+    explicit LabelControl(const TForm& form)
+        : NativeControl(CreateChild(form, L"STATIC", SS_LEFT | SS_NOPREFIX)) {}
+    void FontChanged() override { FitToCaption(handle_); }
+};
+
+}  // namespace
+}  // namespace detail
+
+TLabel::TLabel(TForm& owner) : TControl(std::make_unique<detail::LabelControl>(owner)) {}
+
+std::string TLabel::GetCaption() const { return detail::Narrow(detail::WindowText(Native().Handle())); }
+
+void TLabel::SetCaption(std::string value) {
+    SetWindowTextW(Native().Handle(), detail::Widen(value).c_str());
+    detail::FitToCaption(Native().Handle());
 }
 
 }  // namespace forms

@@ -38,15 +38,19 @@ HWND MainHandle() {
     return Application && Application->MainForm ? Application->MainForm->Native().Handle() : nullptr;
 }
 
-BOOL MenuFlag(HWND window) { return GetMenu(window) ? TRUE : FALSE; }
-
 }  // namespace
 
 FormWindow::FormWindow()
     : NativeControl(CreateWindowExW(0, MAKEINTATOM(FormClass()), L"", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
                                     CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, MainHandle(), nullptr,
-                                    GetModuleHandleW(nullptr), nullptr)) {
+                                    GetModuleHandleW(nullptr), nullptr)),
+      dpi_(PlatformDpi(handle_)) {
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<NativeControl*>(this)));
+}
+
+UINT FormWindow::DpiOf(HWND window) {
+    if (const FormWindow* form = FormOf(window ? GetAncestor(window, GA_ROOT) : nullptr)) return form->dpi_;
+    return PlatformDpi(window);
 }
 
 FormWindow::~FormWindow() {
@@ -56,6 +60,42 @@ FormWindow::~FormWindow() {
     if (font_) DeleteObject(font_);
     if (bigIcon_) DestroyIcon(bigIcon_);
     if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+namespace {
+
+// Calls of later Windows versions, found at run time so the program still
+// starts on Vista and 7.
+template <class Function>
+Function Later(const char* name) {
+    static const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+                  : nullptr;
+}
+
+using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiCall = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+
+}  // namespace
+
+UINT PlatformDpi(HWND window) {
+    static const auto forWindow = Later<GetDpiForWindowCall>("GetDpiForWindow");
+    if (forWindow && window) {
+        if (const UINT dpi = forWindow(window)) return dpi;
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
+}
+
+void AdjustForFrame(RECT& client, HWND window, UINT dpi) {
+    static const auto forDpi = Later<AdjustWindowRectExForDpiCall>("AdjustWindowRectExForDpi");
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const auto extended = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    const BOOL menu = GetMenu(window) ? TRUE : FALSE;
+    if (!forDpi || !forDpi(&client, style, menu, extended, dpi))
+        AdjustWindowRectEx(&client, style, menu, extended);
 }
 
 std::unique_ptr<NativeControl> MakeFormWindow() { return std::make_unique<FormWindow>(); }
@@ -70,19 +110,19 @@ void FormWindow::SetCaption(const std::string& caption) { SetWindowTextW(handle_
 int FormWindow::ClientWidth() const {
     RECT client{};
     GetClientRect(handle_, &client);
-    return client.right;
+    return ToDesign(client.right, dpi_);
 }
 
 int FormWindow::ClientHeight() const {
     RECT client{};
     GetClientRect(handle_, &client);
-    return client.bottom;
+    return ToDesign(client.bottom, dpi_);
 }
 
 void FormWindow::SetClientSize(int width, int height) {
-    RECT outer{0, 0, width, height};
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(handle_, GWL_STYLE)), MenuFlag(handle_),
-                       static_cast<DWORD>(GetWindowLongPtrW(handle_, GWL_EXSTYLE)));
+    RECT outer{0, 0, ToDevice(width, dpi_), ToDevice(height, dpi_)};
+    // The frame is drawn at the DPI the platform shows the window at.
+    AdjustForFrame(outer, handle_, PlatformDpi(handle_));
     SetWindowPos(handle_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -110,17 +150,55 @@ void FormWindow::SetBorder(TFormBorderStyle style, TBorderIcons icons) {
 }
 
 void FormWindow::SetFont(const TFontDescription& font) {
+    fontName_ = Widen(font.Name ? font.Name : "");
+    fontHeight_ = font.Height;
+    MakeFont();
+}
+
+void FormWindow::MakeFont() {
     LOGFONTW face{};
-    face.lfHeight = font.Height;
+    face.lfHeight = ToDevice(fontHeight_, dpi_);
     face.lfWeight = FW_NORMAL;
     // The program speaks Russian: the face's Cyrillic form, where faces come
     // one for each script.
     face.lfCharSet = RUSSIAN_CHARSET;
     face.lfQuality = DEFAULT_QUALITY;
-    const std::wstring name = Widen(font.Name ? font.Name : "");
-    std::copy_n(name.c_str(), std::min<std::size_t>(name.size() + 1, LF_FACESIZE - 1), face.lfFaceName);
+    std::copy_n(fontName_.c_str(), std::min<std::size_t>(fontName_.size() + 1, LF_FACESIZE - 1),
+                face.lfFaceName);
     if (font_) DeleteObject(font_);
     font_ = CreateFontIndirectW(&face);
+}
+
+void FormWindow::Rescale(UINT dpi, const RECT* suggested) {
+    const UINT old = dpi_;
+    if (dpi == old || dpi == 0) return;
+    const int width = ClientWidth(), height = ClientHeight();
+    const auto scaled = [&](LONG device) { return ToDevice(ToDesign(device, old), dpi); };
+    dpi_ = dpi;
+    HFONT previous = font_;
+    font_ = nullptr;
+    MakeFont();
+    for (HWND child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT bounds{};
+        GetWindowRect(child, &bounds);
+        MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&bounds), 2);
+        SetWindowPos(child, nullptr, scaled(bounds.left), scaled(bounds.top),
+                     scaled(bounds.right - bounds.left), scaled(bounds.bottom - bounds.top),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (previous && font_) {
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+            if (NativeControl* native = NativeControl::Of(child)) native->FontChanged();
+        }
+    }
+    if (previous) DeleteObject(previous);
+    // One move and resize: the corner the platform suggests, the size that
+    // holds the client area at the new DPI.
+    RECT outer{0, 0, ToDevice(width, dpi_), ToDevice(height, dpi_)};
+    AdjustForFrame(outer, handle_, PlatformDpi(handle_));
+    const UINT keepPlace = suggested ? 0u : static_cast<UINT>(SWP_NOMOVE);
+    SetWindowPos(handle_, nullptr, suggested ? suggested->left : 0, suggested ? suggested->top : 0,
+                 outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | keepPlace);
 }
 
 void FormWindow::SetIcon(const TIcon& icon) {
@@ -255,6 +333,9 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case DM_GETDEFID:
             return 0;  // no default button
+        case WM_DPICHANGED:
+            Rescale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+            return 0;
         default:
             return DefWindowProcW(handle_, message, wParam, lParam);
     }

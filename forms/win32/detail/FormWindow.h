@@ -15,6 +15,22 @@
 
 namespace forms::detail {
 
+// The program's pixels are the design's, at 96 pixels per inch; the
+// platform's are the window's own, at its monitor's DPI. The layer converts
+// between them at each form's DPI, so that at 96 nothing changes and at any
+// other DPI a form, its controls and its font keep their design's size.
+inline constexpr UINT kDesignDpi = 96;
+
+inline int ToDevice(int designed, UINT dpi) { return MulDiv(designed, static_cast<int>(dpi), kDesignDpi); }
+inline int ToDesign(int device, UINT dpi) { return MulDiv(device, kDesignDpi, static_cast<int>(dpi)); }
+
+// The DPI the platform shows `window` at: its monitor's (Windows 10 1607 and
+// later, to a program aware of each monitor's DPI), else the system's.
+UINT PlatformDpi(HWND window);
+
+// The outer rectangle for `client` with the frame and menu bar drawn at `dpi`.
+void AdjustForFrame(RECT& client, HWND window, UINT dpi);
+
 // A top-level window: the menu bar (if any) above the client area, in which
 // the components sit at their designed pixel positions.
 // A dialog's window tells a screen reader it is a dialog and is described by
@@ -34,6 +50,10 @@ public:
     int ClientHeight() const;
     void SetFont(const TFontDescription& font);
     HFONT Font() const { return font_; }
+    // The DPI its geometry and font are laid out at, and that of the form
+    // holding `window` (the system's for a window of no form).
+    UINT Dpi() const { return dpi_; }
+    static UINT DpiOf(HWND window);
     void SetIcon(const TIcon& icon);
 
     void ShowActive();
@@ -58,7 +78,15 @@ private:
     void FocusInside();
     // Disables one of the thread's windows for a modal showing.
     static BOOL CALLBACK DisableOther(HWND window, LPARAM walk);
+    void MakeFont();
+    // The window moved to a monitor of another DPI: the controls, the font
+    // and the client area laid out again at it, in the place the platform
+    // suggests.
+    void Rescale(UINT dpi, const RECT* suggested);
 
+    UINT dpi_;
+    std::wstring fontName_;
+    int fontHeight_ = 0;  // at 96 pixels per inch
     HFONT font_ = nullptr;
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;

@@ -35,6 +35,8 @@ public:
     // Enter on the focused control, which the platform's key handling turns
     // into the form's "OK": a button clicks.
     virtual void Confirm() {}
+    // The form's font changed with its DPI: a label fits its caption again.
+    virtual void FontChanged() {}
 
     static NativeControl* Of(HWND handle);
 

@@ -17,6 +17,7 @@ namespace forms::detail {
 inline HWND HandleOf(const TControl& control) { return control.Native().Handle(); }
 inline void Step(MSG& message) { FormWindow::Step(message); }
 // A window's text: WindowText, from detail/NativeControl.h; UI Automation's
-// functions as found: Notifications(), from detail/UiAutomation.h.
+// functions as found: Notifications(), from detail/UiAutomation.h; the DPI
+// the platform shows a window at: PlatformDpi, from detail/FormWindow.h.
 
 }  // namespace forms::detail
