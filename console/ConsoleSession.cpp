@@ -1,5 +1,6 @@
 #include "ConsoleSession.h"
 
+#include <array>
 #include <cerrno>
 #include <new>
 
@@ -23,14 +24,43 @@ constexpr std::string_view kGreeting =
 constexpr std::string_view kBetween = "\nТарабон: ";
 static_assert(kBetween.substr(1) == AnswerPrefix);
 
-// Both lines of a say, written straight into the output block.
-void WriteSay(BlockWriter& out, std::string_view line, const AnswerChoice& choice) {
-    out.Append(PersonPrefix);
-    out.Append(line);
-    out.Append(kBetween);
-    out.Append(AnswerText(choice));
-    out.Append('\n');
-}
+// Every answer line as the session writes it, from the line break that
+// ends the person's line, with the next person's prefix after it: a say
+// between two lines in hand is then two copies into the output block.
+class AnswerLines {
+public:
+    AnswerLines() {
+        for (std::size_t entry = 1; entry <= FilledKeyRowCount; ++entry) Add({AnswerKind::Keyword, entry, 0});
+        for (std::size_t entry = 1; entry <= QuestionAnswerCount; ++entry)
+            Add({AnswerKind::Question, entry, 0});
+        for (std::size_t entry = 1; entry <= StatementAnswerCount; ++entry)
+            Add({AnswerKind::Statement, entry, 0});
+    }
+    // "\nТарабон: " and the answer and "\n", with "Человек: " after it
+    // when `more` says another line follows.
+    std::string_view Line(const AnswerChoice& choice, bool more) const {
+        const std::string& line = lines_[Slot(choice)];
+        return more ? std::string_view(line)
+                    : std::string_view(line).substr(0, line.size() - PersonPrefix.size());
+    }
+
+private:
+    static std::size_t Slot(const AnswerChoice& choice) {
+        switch (choice.kind) {
+            case AnswerKind::Keyword:
+                return choice.entry - 1;
+            case AnswerKind::Question:
+                return FilledKeyRowCount + choice.entry - 1;
+            case AnswerKind::Statement:
+                break;
+        }
+        return FilledKeyRowCount + QuestionAnswerCount + choice.entry - 1;
+    }
+    void Add(const AnswerChoice& choice) {
+        lines_[Slot(choice)] = std::string(kBetween) + AnswerText(choice) + "\n" + std::string(PersonPrefix);
+    }
+    std::array<std::string, FilledKeyRowCount + QuestionAnswerCount + StatementAnswerCount> lines_;
+};
 
 SessionOutcome Converse(LineSource& in, BlockWriter& out, BlockWriter& err, const SessionSettings& settings) {
     using End = SessionOutcome::End;
@@ -38,7 +68,13 @@ SessionOutcome Converse(LineSource& in, BlockWriter& out, BlockWriter& err, cons
         return SessionOutcome{end, writer.Error()};
     };
     if (settings.greet) out.Append(kGreeting);
-    std::string_view line;
+    // Lines in hand are answered together: the engine matches them side by
+    // side, then each is answered and written in turn, as one by one.
+    constexpr std::size_t kBatch = 64;
+    std::array<std::string_view, kBatch> lines;
+    std::array<AnswerChoice, kBatch> choices;
+    RandomSource& random = Random();
+    const AnswerLines answers;
     while (true) {
         // Before waiting for the next line, the answers so far must be out:
         // a program that talks to us line by line waits for them.
@@ -46,21 +82,28 @@ SessionOutcome Converse(LineSource& in, BlockWriter& out, BlockWriter& err, cons
             if (!out.Flush()) return failed(End::WriteFailed, out);
             if (!err.Flush()) return failed(End::ExplainFailed, err);
         }
-        const LineSource::Result got = in.Next(line);
+        std::size_t count = 0;
+        const LineSource::Result got = in.NextLines(lines.data(), kBatch, count);
         if (got == LineSource::Result::End) break;
         if (got == LineSource::Result::Failed) return {End::ReadFailed, in.Error()};
 
-        const AnswerChoice choice = ChooseReply(line, Random());
-        WriteSay(out, line, choice);
-        if (out.Failed()) return failed(End::WriteFailed, out);
-        if (settings.explain) {
-            err.Append(Explanation(choice));
+        ChooseReplies(lines.data(), count, choices.data(), random);
+        out.Append(PersonPrefix);
+        for (std::size_t i = 0; i < count; ++i) {
+            // Where explanations go between the says, the next person's
+            // prefix must wait for its own line.
+            out.Append(lines[i]);
+            out.Append(answers.Line(choices[i], !settings.explain && i + 1 < count));
+            if (out.Failed()) return failed(End::WriteFailed, out);
+            if (!settings.explain) continue;
+            err.Append(Explanation(choices[i]));
             err.Append('\n');
             if (settings.explainInStep) {
                 if (!out.Flush()) return failed(End::WriteFailed, out);
                 if (!err.Flush()) return failed(End::ExplainFailed, err);
             }
             if (err.Failed()) return failed(End::ExplainFailed, err);
+            if (i + 1 < count) out.Append(PersonPrefix);
         }
     }
     if (settings.greet) out.Append('\n');

@@ -60,6 +60,36 @@ void ByteBuffer::Reserve(std::size_t size, std::size_t kept) {
     capacity_ = grown;
 }
 
+LineSource::Result LineSource::NextLines(std::string_view* lines, std::size_t, std::size_t& count) {
+    const Result got = Next(lines[0]);
+    count = got == Result::Line ? 1 : 0;
+    return got;
+}
+
+LineReader::Result LineReader::NextLines(std::string_view* lines, std::size_t most, std::size_t& count) {
+    count = 0;
+    const Result got = LineReader::Next(lines[0]);
+    if (got != Result::Line) return got;
+    count = 1;
+    // The lines the buffer holds whole, split here without reading.
+    while (count < most && begin_ < end_) {
+        const char* start = buffer_.data() + begin_;
+        const std::size_t unread = end_ - begin_;
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', unread));
+        if (lf == nullptr) {
+            scanned_ = unread;
+            // The input ended inside a line: Next gives it without a read.
+            if (ended_) LineReader::Next(lines[count++]);
+            break;
+        }
+        std::size_t length = static_cast<std::size_t>(lf - start);
+        begin_ += length + 1;
+        if (length > 0 && start[length - 1] == '\r') --length;
+        lines[count++] = std::string_view(start, length);
+    }
+    return got;
+}
+
 bool LineReader::LineInHand() const {
     if (begin_ >= end_) return false;
     if (ended_ || lf_ != nullptr) return true;

@@ -54,6 +54,12 @@ public:
     virtual ~LineSource() = default;
     // The next line, without its line break. The view holds until the next call.
     virtual Result Next(std::string_view& line) = 0;
+    // Up to `most` lines (at least one) into `lines`, `count` set to how
+    // many: the first as Next gives it, then only lines already in hand,
+    // so it waits no longer than Next. The result is the first line's. The
+    // views hold until the next call. A source that keeps one line at a
+    // time gives one.
+    virtual Result NextLines(std::string_view* lines, std::size_t most, std::size_t& count);
     // True when the next line is already in hand, so Next will not wait.
     virtual bool LineInHand() const = 0;
     // The errno value behind Failed.
@@ -88,6 +94,8 @@ public:
         : source_(source), block_(block == 0 ? 1 : block) {}
 
     Result Next(std::string_view& line) override;
+    // Lines in hand lie in the buffer, which only a read moves.
+    Result NextLines(std::string_view* lines, std::size_t most, std::size_t& count) override;
     bool LineInHand() const override;
     int Error() const override { return error_; }
 

@@ -1,7 +1,6 @@
 #include "KeywordMatcher.h"
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 #include <utility>
 
@@ -25,22 +24,19 @@ constexpr std::size_t kStreams = 4;  // as many as ScanInterleaved spells out
 bool IsContinuation(unsigned byte) { return (byte & 0xC0) == 0x80; }
 
 // A step over a line, as a lead byte (0xD0 or 0xD1) and a continuation byte
-// make one letter: where its symbol is looked up. а..п (D0 B0..BF) and р..я
+// make one letter: where its symbol is looked up. The step's first two bytes
+// are taken as one number, the first byte high, so that one comparison tells
+// a letter and one subtraction places it. а..п (D0 B0..BF) and р..я
 // (D1 80..8F) are looked up where their capitals are, so the lookup raises
 // them.
-inline unsigned IsLetter(unsigned first, unsigned second) {
-    return static_cast<unsigned>(((first & 0xFEu) == kLeadLow) & ((second & 0xC0u) == 0x80u));
-}
-inline unsigned LetterIndex(unsigned first, unsigned second) {
-    // kLetters + 64 * (first - 0xD0) + (second - 0x80), in two instructions.
-    return (first << 6) + second - ((kLeadLow << 6) + 0x80 - static_cast<unsigned>(kLetters));
+inline unsigned Pair(unsigned first, unsigned second) { return (first << 8) | second; }
+inline bool IsLetter(unsigned pair) { return (pair & 0xFEC0u) == ((kLeadLow << 8) | 0x80u); }
+// kLetters + 256 * (first - 0xD0) + (second - 0x80).
+inline unsigned LetterIndex(unsigned pair) {
+    return pair - ((kLeadLow << 8) | 0x80u) + static_cast<unsigned>(kLetters);
 }
 
 }  // namespace
-
-std::size_t KeywordMatches::FirstRow() const {
-    return rows == 0 ? 0 : static_cast<std::size_t>(std::countr_zero(rows)) + 1;
-}
 
 KeywordMatcher::KeywordMatcher() : next_(1, 0), outputs_(), acceptFrom_(1) {}
 
@@ -58,8 +54,9 @@ void KeywordMatcher::AddPattern(std::string_view pattern, std::uint64_t bit,
         throw std::invalid_argument("a keyword must begin and end on whole characters");
     std::uint32_t state = 0;
     for (std::size_t at = 0; at < pattern.size();) {
-        const bool letter = IsLetter(byte(at), byte(at + 1)) != 0;
-        auto& symbol = symbolOf_[letter ? LetterIndex(byte(at), byte(at + 1)) : byte(at)];
+        const unsigned pair = Pair(byte(at), byte(at + 1));
+        const bool letter = IsLetter(pair);
+        auto& symbol = symbolOf_[letter ? LetterIndex(pair) : byte(at)];
         at += letter ? 2 : 1;
         if (symbol == 0) {
             if (symbolCount_ > UINT8_MAX) throw std::length_error("keywords too varied for the matcher");
@@ -107,14 +104,7 @@ void KeywordMatcher::BuildFrom(const PhraseTable<KeyRowCount>& keyWords) {
     for (std::size_t low = 0x30; low < 0x40; ++low)
         symbolOf_[kLetters + low] = symbolOf_[kLetters + low - 0x20];
     for (std::size_t low = 0; low < 0x10; ++low)
-        symbolOf_[kLetters + 64 + low] = symbolOf_[kLetters + 0x20 + low];
-
-    // Each pair of bytes straight to the symbol of the step it begins.
-    stepOf_.assign(65536, 0);
-    for (unsigned second = 0; second < 256; ++second)
-        for (unsigned first = 0; first < 256; ++first)
-            stepOf_[first | (second << 8)] =
-                symbolOf_[IsLetter(first, second) != 0 ? LetterIndex(first, second) : first];
+        symbolOf_[kLetters + 0x100 + low] = symbolOf_[kLetters + 0x20 + low];
 
     const std::size_t states = trie.size();
     if (states * symbolCount_ > UINT16_MAX) throw std::length_error("keywords too long for the matcher");
@@ -169,7 +159,7 @@ void KeywordMatcher::BuildFrom(const PhraseTable<KeyRowCount>& keyWords) {
     }
 }
 
-KeywordMatches KeywordMatcher::Matches(std::uint64_t found) {
+inline KeywordMatches KeywordMatcher::Matches(std::uint64_t found) {
     KeywordMatches matches;
     matches.rows = static_cast<std::uint32_t>(found & (kQuestionBit - 1));
     matches.question = (found & kQuestionBit) != 0;
@@ -180,23 +170,24 @@ KeywordMatches KeywordMatcher::Matches(std::uint64_t found) {
 
 // One walk of the automaton, in locals the compiler keeps in registers.
 struct KeywordMatcher::Walk {
-    const std::uint8_t* stepOf;
+    const std::uint8_t* symbolOf;
     const Offset* next;
     const std::uint64_t* outputs;
     std::uint32_t acceptFrom;
 
     // One step at `at`; `second` is the byte after it, or 0 past the line.
     void Step(const unsigned char*& at, unsigned second, std::uint32_t& offset, std::uint64_t& found) const {
-        const unsigned first = at[0];
-        const unsigned symbol = stepOf[first | (second << 8)];
+        const unsigned pair = Pair(at[0], second);
         // A branch, not arithmetic: predicted, it keeps the next step's reads
         // from waiting on this one's.
-        if (IsLetter(first, second) != 0) {
+        unsigned index = pair >> 8;
+        if (IsLetter(pair)) {
+            index = LetterIndex(pair);
             at += 2;
         } else {
             at += 1;
         }
-        offset = next[offset + symbol];
+        offset = next[offset + symbolOf[index]];
         if (offset >= acceptFrom) [[unlikely]]
             found |= outputs[offset - acceptFrom];
     }
@@ -210,8 +201,8 @@ struct KeywordMatcher::Walk {
     }
 };
 
-KeywordMatcher::Walk KeywordMatcher::Walker() const {
-    return {stepOf_.data(), next_.data(), outputs_.data(), acceptFrom_};
+inline KeywordMatcher::Walk KeywordMatcher::Walker() const {
+    return {symbolOf_.data(), next_.data(), outputs_.data(), acceptFrom_};
 }
 
 std::uint64_t KeywordMatcher::ScanInterleaved(const unsigned char* first, std::size_t size) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,9 @@ struct KeywordMatches {
     bool aboutMe = false;    // " Я "
 
     // The lowest-numbered row that occurs, or 0.
-    std::size_t FirstRow() const;
+    std::size_t FirstRow() const {
+        return rows == 0 ? 0 : static_cast<std::size_t>(std::countr_zero(rows)) + 1;
+    }
 };
 
 // The automaton steps over characters, not bytes: a Cyrillic letter (0xD0 or
@@ -55,11 +58,10 @@ private:
     std::uint64_t ScanInterleaved(const unsigned char* first, std::size_t size) const;
 
     // A step's symbol, by what the line holds there: 0..255 a byte of its
-    // own, 256 + 64 * (lead - 0xD0) + the low six bits of the second byte a
-    // letter. Small letters share their capitals' symbols; 0 is the symbol
-    // of what no pattern holds.
-    std::array<std::uint8_t, 384> symbolOf_{};
-    std::vector<std::uint8_t> stepOf_ = std::vector<std::uint8_t>(65536, 0);  // by first | second << 8
+    // own, 256 + 256 * (lead - 0xD0) + the second byte - 0x80 a letter.
+    // Small letters share their capitals' symbols; 0 is the symbol of what
+    // no pattern holds.
+    std::array<std::uint8_t, 256 + 256 + 64> symbolOf_{};
     std::size_t symbolCount_ = 1;
     std::vector<Offset> next_;               // next_[offset + symbol]
     std::vector<std::uint64_t> outputs_;     // by offset - acceptFrom_: the patterns ending there

@@ -41,6 +41,12 @@ AnswerChoice ChooseReply(std::string_view text, RandomSource& random) {
     return ChooseAnswer(LoadedKeywords().Find(text), random);
 }
 
+void ChooseReplies(const std::string_view* texts, std::size_t count, AnswerChoice* choices,
+                   RandomSource& random) {
+    const KeywordMatcher& matcher = LoadedKeywords();
+    for (std::size_t i = 0; i < count; ++i) choices[i] = ChooseAnswer(matcher.Find(texts[i]), random);
+}
+
 namespace {
 // `prefix` followed by `text`, made in one allocation.
 std::string Joined(std::string_view prefix, std::string_view text) {

@@ -36,6 +36,11 @@ const std::string& AnswerText(const AnswerChoice& choice);
 // the lines built around it.
 AnswerChoice ChooseReply(std::string_view text, RandomSource& random);
 
+// ChooseReply for each of `count` lines in turn, into `choices`: the same
+// choices from the same draws, the lines matched side by side.
+void ChooseReplies(const std::string_view* texts, std::size_t count, AnswerChoice* choices,
+                   RandomSource& random);
+
 struct ReplyLines {
     std::string PersonLine;
     std::string AnswerLine;

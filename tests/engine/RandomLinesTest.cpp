@@ -86,5 +86,33 @@ TEST(RandomLinesTest, ReplyAgreesWithTheRuleSpeltOut) {
     }
 }
 
+// Lines answered together, as the console answers the lines it has in hand,
+// get the choices they get one by one, from the same draws.
+TEST(RandomLinesTest, LinesChosenTogetherGetTheirOwnChoices) {
+    LoadPhraseBase();
+    const std::vector<std::string> pieces = Pieces();
+    std::mt19937 pick(20261224);
+    RandomSource together, alone;
+    together.Seed(7);
+    alone.Seed(7);
+    for (int batch = 0; batch < 500; ++batch) {
+        std::vector<std::string> typed(pick() % 80);
+        for (std::string& line : typed) {
+            const std::size_t count = pick() % 30 == 0 ? 100 + pick() % 300 : pick() % 12;
+            for (std::size_t i = 0; i < count; ++i) line += pieces[pick() % pieces.size()];
+        }
+        const std::vector<std::string_view> views(typed.begin(), typed.end());
+        std::vector<AnswerChoice> chosen(typed.size());
+        ChooseReplies(views.data(), views.size(), chosen.data(), together);
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            const AnswerChoice expected = ChooseReply(typed[i], alone);
+            ASSERT_EQ(chosen[i].kind, expected.kind) << typed[i];
+            ASSERT_EQ(chosen[i].entry, expected.entry) << typed[i];
+            ASSERT_EQ(chosen[i].withdrawnRow, expected.withdrawnRow) << typed[i];
+        }
+        ASSERT_EQ(together.DrawCount(), alone.DrawCount());
+    }
+}
+
 }  // namespace
 }  // namespace tarabon
