@@ -29,6 +29,7 @@ static_assert(kBetween.substr(1) == AnswerPrefix);
 // between two lines in hand is then two copies into the output block.
 class AnswerLines {
 public:
+    // In the order of Slot, into one piece of memory.
     AnswerLines() {
         for (std::size_t entry = 1; entry <= FilledKeyRowCount; ++entry) Add({AnswerKind::Keyword, entry, 0});
         for (std::size_t entry = 1; entry <= QuestionAnswerCount; ++entry)
@@ -39,27 +40,34 @@ public:
     // "\nТарабон: " and the answer and "\n", with "Человек: " after it
     // when `more` says another line follows.
     std::string_view Line(const AnswerChoice& choice, bool more) const {
-        const std::string& line = lines_[Slot(choice)];
-        return more ? std::string_view(line)
-                    : std::string_view(line).substr(0, line.size() - PersonPrefix.size());
+        const std::size_t slot = Slot(choice);
+        const std::size_t end = ends_[slot] - (more ? 0 : PersonPrefix.size());
+        return std::string_view(text_).substr(ends_[slot - 1], end - ends_[slot - 1]);
     }
 
 private:
+    static constexpr std::size_t kSlots = FilledKeyRowCount + QuestionAnswerCount + StatementAnswerCount;
+    // 1..kSlots; ends_[0] is 0.
     static std::size_t Slot(const AnswerChoice& choice) {
         switch (choice.kind) {
             case AnswerKind::Keyword:
-                return choice.entry - 1;
+                return choice.entry;
             case AnswerKind::Question:
-                return FilledKeyRowCount + choice.entry - 1;
+                return FilledKeyRowCount + choice.entry;
             case AnswerKind::Statement:
                 break;
         }
-        return FilledKeyRowCount + QuestionAnswerCount + choice.entry - 1;
+        return FilledKeyRowCount + QuestionAnswerCount + choice.entry;
     }
     void Add(const AnswerChoice& choice) {
-        lines_[Slot(choice)] = std::string(kBetween) + AnswerText(choice) + "\n" + std::string(PersonPrefix);
+        text_ += kBetween;
+        text_ += AnswerText(choice);
+        text_ += '\n';
+        text_ += PersonPrefix;
+        ends_[Slot(choice)] = text_.size();
     }
-    std::array<std::string, FilledKeyRowCount + QuestionAnswerCount + StatementAnswerCount> lines_;
+    std::string text_;
+    std::array<std::size_t, kSlots + 1> ends_{};
 };
 
 SessionOutcome Converse(LineSource& in, BlockWriter& out, BlockWriter& err, const SessionSettings& settings) {
@@ -68,8 +76,8 @@ SessionOutcome Converse(LineSource& in, BlockWriter& out, BlockWriter& err, cons
         return SessionOutcome{end, writer.Error()};
     };
     if (settings.greet) out.Append(kGreeting);
-    // Lines in hand are answered together: the engine matches them side by
-    // side, then each is answered and written in turn, as one by one.
+    // Lines in hand are answered together: one call chooses for them all,
+    // then each is written in turn, as one by one.
     constexpr std::size_t kBatch = 64;
     std::array<std::string_view, kBatch> lines;
     std::array<AnswerChoice, kBatch> choices;
