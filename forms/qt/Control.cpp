@@ -6,8 +6,8 @@
 namespace forms {
 
 namespace {
-// Top-level windows are measured by their outer frame, controls by their
-// place in the parent.
+// Top-level windows are placed by their outer frame's corner, controls by
+// their place in the parent.
 detail::FormWindow* AsWindow(QWidget& widget) {
     return widget.isWindow() ? dynamic_cast<detail::FormWindow*>(&widget) : nullptr;
 }
@@ -36,7 +36,7 @@ void TControl::SetTop(int value) { Move(native_->Widget(), QPoint(GetLeft(), val
 int TControl::GetWidth() const {
     QWidget& widget = native_->Widget();
     if (auto* window = AsWindow(widget)) {
-        const QMargins frame = window->FrameMargins();
+        const QMargins frame = window->DesignedFrame();
         return widget.width() + frame.left() + frame.right();
     }
     return widget.width();
@@ -45,7 +45,7 @@ int TControl::GetWidth() const {
 int TControl::GetHeight() const {
     QWidget& widget = native_->Widget();
     if (auto* window = AsWindow(widget)) {
-        const QMargins frame = window->FrameMargins();
+        const QMargins frame = window->DesignedFrame();
         return widget.height() + frame.top() + frame.bottom();
     }
     return widget.height();
@@ -54,7 +54,7 @@ int TControl::GetHeight() const {
 void TControl::SetWidth(int value) {
     QWidget& widget = native_->Widget();
     if (auto* window = AsWindow(widget)) {
-        const QMargins frame = window->FrameMargins();
+        const QMargins frame = window->DesignedFrame();
         window->SetClientSize(value - frame.left() - frame.right(), window->ClientHeight());
         return;
     }
@@ -64,7 +64,7 @@ void TControl::SetWidth(int value) {
 void TControl::SetHeight(int value) {
     QWidget& widget = native_->Widget();
     if (auto* window = AsWindow(widget)) {
-        const QMargins frame = window->FrameMargins();
+        const QMargins frame = window->DesignedFrame();
         window->SetClientSize(window->ClientWidth(),
                               value - frame.top() - frame.bottom() - window->MenuBarHeight());
         return;

@@ -56,7 +56,10 @@ protected:
 
 TEST_F(FormsTest, TopLevelGeometryIsTheFrameOutsideAndTheClientInside) {
     QWidget* window = WidgetOf(*main);
-    const QMargins frame = window->windowHandle()->frameMargins();
+    // The outer size is the client's with the designed frame (3 pixels at
+    // the sides and bottom, 18 above, caption included), whichever frame
+    // the window manager draws.
+    const QMargins frame(3, 18, 3, 3);
     const int menuHeight = detail::MenuBarHeightOf(*main);
     EXPECT_GT(menuHeight, 0);
     EXPECT_EQ(main->Left, 120);

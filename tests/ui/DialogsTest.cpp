@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -60,9 +59,9 @@ TEST_F(DialogsTest, HelpShowsItsThirteenLinesEveryTimeAndForgetsEdits) {
 
 // With a face of the design's widths the thirteen lines wrap into rows that
 // the memo holds with the caret's row after them, so the text opens from its
-// first row. The memo is as tall as the window's outer size, which depends on
-// the window manager's frame: the offscreen platform fakes one two pixels
-// wide, so this runs in earnest under a real window manager (xvfb.*).
+// first row. The memo is as tall as the window's outer size with the
+// designed frame, whatever the window manager draws; this runs again under
+// several of them, at twice the pixels too (xvfb.HelpWholeOnEveryDesktop).
 TEST_F(DialogsTest, HelpOpensAtItsFirstRowWithTheCaretInView) {
     int scroll = -1, firstRowTop = -1;
     QRect caret, viewport;
@@ -83,8 +82,6 @@ TEST_F(DialogsTest, HelpOpensAtItsFirstRowWithTheCaretInView) {
     if (!QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
         GTEST_SKIP() << "the face with the design's widths is not installed";
     EXPECT_EQ(family.toStdString(), "Liberation Sans") << "the stand-in face was not taken";
-    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
-        GTEST_SKIP() << "the offscreen platform's frame is not a window manager's";
     EXPECT_EQ(scroll, 0) << "rows scrolled out of sight";
     EXPECT_GE(firstRowTop, 0);
     EXPECT_TRUE(viewport.contains(caret))
@@ -163,8 +160,8 @@ TEST_F(DialogsTest, TheHelpMemoTakesTheWindowsOuterSize) {
     EXPECT_EQ(HelpTB->ClientWidth, 505);
     EXPECT_EQ(HelpTB->ClientHeight, 335);
     EXPECT_EQ(memo, outer);
-    EXPECT_GE(memo.width(), 505);
-    EXPECT_GE(memo.height(), 335);
+    // The designed frame: 3 pixels at either side, 21 above and below.
+    EXPECT_EQ(memo, QSize(511, 356));
 }
 
 struct CloseWay {

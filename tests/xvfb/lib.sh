@@ -1,6 +1,8 @@
 # Shared by the tests that drive the real program under Xvfb: a display of
 # its own with a window manager, and helpers that act as a person would.
 
+. "$(dirname "${BASH_SOURCE[0]}")/wm.sh"
+
 fail() {
   echo "FAIL: $*" >&2
   [ -s "${XDG_RUNTIME_DIR:-/nonexistent}/app.log" ] && sed 's/^/  program: /' "$XDG_RUNTIME_DIR/app.log" >&2
@@ -8,6 +10,8 @@ fail() {
 }
 check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
 
+# Usage: start_display [WINDOW_MANAGER] (see wm.sh; openbox when not named).
+# XVFB_SCREEN sets the screen, 1280x1024x24 when unset.
 start_display() {
   local n
   for n in $(seq 40 140); do
@@ -18,7 +22,7 @@ start_display() {
   export DBUS_SESSION_BUS_ADDRESS=disabled:
   export XDG_RUNTIME_DIR; XDG_RUNTIME_DIR=$(mktemp -d)
   unset QT_QPA_PLATFORM
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$DISPLAY" -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp >/dev/null 2>&1 &
   XVFB_PID=$!
   trap stop_display EXIT
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
@@ -27,25 +31,12 @@ start_display() {
   # are what a person on a Russian layout sends. Set before the window
   # manager starts: a keymap change while it starts up loses map requests.
   setxkbmap -layout ru,us
-  openbox >/dev/null 2>&1 &
-  WM_PID=$!
-  # openbox names itself on the root window more than once while it starts;
-  # windows mapped before it settles are lost, so wait for two sightings.
-  local seen=0
-  for _ in $(seq 200); do
-    if xprop -root _OB_THEME 2>/dev/null | grep -q '='; then
-      seen=$((seen + 1)); [ $seen -ge 2 ] && break
-    else
-      seen=0
-    fi
-    sleep 0.1
-  done
-  [ $seen -ge 2 ] || fail "openbox did not start"
+  start_window_manager "${1:-openbox}"
 }
 
 stop_display() {
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
-  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null
+  stop_window_manager
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$XDG_RUNTIME_DIR"
@@ -79,9 +70,10 @@ frame_corner() {
   local x y extents left top
   x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
   y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //')
-  left=$(echo "$extents" | cut -d, -f1 | tr -d ' ')
-  top=$(echo "$extents" | cut -d, -f3 | tr -d ' ')
+  # No window manager, no frame.
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+  left=$(echo "${extents:-0,0,0,0}" | cut -d, -f1 | tr -d ' ')
+  top=$(echo "${extents:-0,0,0,0}" | cut -d, -f3 | tr -d ' ')
   echo "$((x - left)),$((y - top))"
 }
 

@@ -35,6 +35,11 @@ public:
     // The window manager's frame around the client, or the best guess before
     // the window was ever shown.
     QMargins FrameMargins() const;
+    // The frame the windows were designed with: what a form's outer Width
+    // and Height add to its client area (and menu bar), whatever frame the
+    // window manager draws, or none. The Help text is laid out for it: a
+    // thinner frame would cut the memo short of the text.
+    static QMargins DesignedFrame() { return {3, 18, 3, 3}; }
 
     // The outer frame's corner on the screen. While the window is hidden Qt
     // reports a moved window's position off by the frame, so the corner
