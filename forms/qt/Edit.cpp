@@ -129,9 +129,15 @@ void EditWidget::inputMethodEvent(QInputMethodEvent* event) {
 
 void EditWidget::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    // Every way in but a click selects the whole text. Coming back from a
-    // popup (the context menu) must not, or Paste would replace everything.
-    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) selectAll();
+    // Coming in from another control selects the whole text, but not by a
+    // click. The menu bar and the context menu are not controls: when they
+    // hand the focus back, or a menu's item gives it to the edit that had it,
+    // the unfinished line stays as it was (else the next key replaces it).
+    const auto* form = dynamic_cast<const FormWindow*>(window());
+    const bool fromAnotherControl = !form || form->LastFocusedControl() != this;
+    if (fromAnotherControl && event->reason() != Qt::MouseFocusReason &&
+        event->reason() != Qt::PopupFocusReason)
+        selectAll();
 }
 
 }  // namespace detail

@@ -205,6 +205,51 @@ TEST_F(MainWindowTest, NewDialogEmptiesTheTranscriptOnlyAndSelectsTheInputLine) 
     EXPECT_EQ(Nobody->Replika->Text(), "н") << "the next character replaces the selection";
 }
 
+// The menu bar used from the keyboard lends the focus and hands it back: the
+// unfinished line in the input line is not selected, so the next key goes
+// after it. Coming from the transcript, "Новый диалог" moves the focus into
+// the input line from another control, and that selects it.
+TEST_F(MainWindowTest, TheKeyboardMenuLeavesTheUnfinishedLineAlone) {
+    const struct {
+        const char* name;
+        bool fromTranscript;
+        bool newDialog;  // Alt+Д Н, else Alt+Д Esc Esc
+        std::string line;
+        bool replikaFocused;
+    } cases[] = {
+        {"the input line had the focus; Alt+Д Esc Esc", false, false, "абвг", true},
+        {"the input line had the focus; Alt+Д Н", false, true, "абвг", true},
+        {"the transcript had the focus; Alt+Д Н", true, true, "г", true},
+        {"the transcript had the focus; Alt+Д Esc Esc", true, false, "абв", false},
+    };
+    for (const auto& c : cases) {
+        Activate(*Nobody);
+        Nobody->Replika->Text = "";
+        Nobody->Replika->SetFocus();
+        Settle();
+        Type(QStringLiteral("абв"));
+        if (c.fromTranscript) {
+            Press(Qt::Key_Tab);
+            Press(Qt::Key_Tab);
+            ASSERT_TRUE(Nobody->Dialog->Focused()) << c.name;
+        }
+        QTest::sendKeyEvent(QTest::Click, ActiveWindow(), static_cast<Qt::Key>(0x0414), QStringLiteral("д"),
+                            Qt::AltModifier);  // Alt+Д
+        Settle();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << c.name;
+        if (c.newDialog) {
+            Type(QStringLiteral("н"));
+        } else {
+            Press(Qt::Key_Escape);  // the menu closes, the bar keeps the keyboard
+            Press(Qt::Key_Escape);  // the bar hands the focus back
+        }
+        Settle();
+        EXPECT_EQ(Nobody->Replika->Focused(), c.replikaFocused) << c.name;
+        Type(QStringLiteral("г"));
+        EXPECT_EQ(Nobody->Replika->Text(), c.line) << c.name;
+    }
+}
+
 TEST_F(MainWindowTest, TheMenuOpensFromTheKeyboard) {
     auto* bar = WidgetOf(*Nobody)->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);

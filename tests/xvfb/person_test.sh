@@ -74,6 +74,16 @@ check_eq "$(frame_corner "$ABOUT")" "$(( ${moved%,*} + 20 )),$(( ${moved#*,} + 2
 xdotool key Return
 wait_gone "   О программе" || fail "Enter did not close About"
 
+# The menu bar from the keyboard lends the focus and hands it back: the
+# unfinished line is not selected, the next key goes after it.
+xdotool type --delay 30 "абв"
+xdotool key alt+Cyrillic_de
+sleep 0.3
+xdotool key Escape Escape
+sleep 0.3
+say "г"
+expect_transcript 2 "Человек: абвг"$'\n'"$(transcript | tail -n 1)" "the line after Alt+Д, Esc, Esc"
+
 # "&Выход": Alt+Д, then В.
 xdotool key alt+Cyrillic_de Cyrillic_ve
 wait_exit; check_eq "$EXIT_CODE" 0 "exit code after Выход"

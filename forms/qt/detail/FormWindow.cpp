@@ -11,7 +11,13 @@
 
 namespace forms::detail {
 
-FormWindow::FormWindow() : client_(new QWidget(this)) {}
+FormWindow::FormWindow() : client_(new QWidget(this)) {
+    // Told after the focus events, so a control's own focus event still sees
+    // which control held the focus before it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this && client_->isAncestorOf(now)) lastFocused_ = now;
+    });
+}
 
 std::unique_ptr<NativeControl> MakeFormWindow() { return std::make_unique<NativeControl>(new FormWindow); }
 

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -62,6 +63,10 @@ public:
 
     std::function<void()> onCloseRequest;
 
+    // The control of this window that last held the focus, the menu bar
+    // and its menus not counted: they lend the focus and hand it back.
+    QWidget* LastFocusedControl() const { return lastFocused_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -82,6 +87,7 @@ private:
     QElapsedTimer shownAt_;
     QMargins hiddenFrame_;
     QWidget* client_;
+    QPointer<QWidget> lastFocused_;
     QMenuBar* menuBar_ = nullptr;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
