@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6widgets6 fontconfig fonts-dejavu-core fonts-liberation2 libedit-dev
-  qt6-translations-l10n qt6-wayland
+  qt6-translations-l10n qt6-wayland libxcb1-dev
 )
 test_packages=(
   googletest libgtest-dev libbenchmark-dev qt6-base-private-dev

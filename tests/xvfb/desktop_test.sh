@@ -2,8 +2,11 @@
 # The real tarabon as a desktop meets it, under Xvfb and openbox: dialogs at
 # the main window's corner + 20 even near the screen's edge, no say for the
 # toolkit's own options, one line and exit 1 without a display, no session
-# bus started and left behind, and the ending signal obeyed at once under a
-# flood of typed keys; the window icon at several sizes.
+# bus started and left behind, none asked that is not the person's or that
+# keeps silent, and the ending signal obeyed at once under a flood of typed
+# keys and before the window is there, once however often it comes; one line
+# for a display or a platform plugin that fails; the window icon at several
+# sizes.
 # Usage: desktop_test.sh TARABON
 set -uo pipefail
 TARABON=$1
@@ -78,6 +81,110 @@ sockets_before=$(ls -d /tmp/dbus-* 2>/dev/null | sort | tr '\n' ' ')
 sleep 0.5
 check_eq "$(pgrep -x dbus-daemon | sort | tr '\n' ' ')" "$daemons_before" "dbus-daemon processes after the run"
 check_eq "$(ls -d /tmp/dbus-* 2>/dev/null | sort | tr '\n' ' ')" "$sockets_before" "bus sockets under /tmp after the run"
+
+# --- 200,000 key events at once (a stuck key, a runaway macro): SIGTERM
+# still ends the program within a second in the plain build. Under the
+# sanitizers the figure is printed only.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" start_app
+python3 "$(dirname "$0")/key_flood.py" 200000 || fail "the key flood could not be sent"
+started=$(date +%s%N)
+kill -TERM "$APP_PID"
+wait_exit
+took=$(( ($(date +%s%N) - started) / 1000000 ))
+check_eq "$EXIT_CODE" 0 "exit code after SIGTERM under 200,000 key events"
+echo "SIGTERM after 200,000 key events: $took ms"
+if ! ldd "$TARABON" | grep -q libasan; then
+  [ "$took" -le 1000 ] || fail "SIGTERM after 200,000 key events took $took ms"
+fi
+
+# --- A second SIGTERM while the program ends is ignored: exit code 0, not
+# death by the signal, however soon after the first it comes.
+for gap in 0 0.02 0.05 0.1 0.2; do
+  start_app
+  kill -TERM "$APP_PID"; sleep "$gap"; kill -TERM "$APP_PID" 2>/dev/null
+  wait_exit; check_eq "$EXIT_CODE" 0 "exit code after two SIGTERMs $gap s apart"
+done
+
+# --- A session bus that accepts and never answers (a frozen bus daemon):
+# the program goes on without it, and SIGTERM ends it within a second,
+# before its window is there as after.
+python3 -c '
+import socket, sys, threading
+server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+server.bind(sys.argv[1])
+server.listen(16)
+def drain(connection):
+    while connection.recv(4096):
+        pass
+while True:
+    threading.Thread(target=drain, args=(server.accept()[0],), daemon=True).start()
+' "$XDG_RUNTIME_DIR/bus" &
+MUTE_BUS=$!
+for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/bus" ] && break; sleep 0.05; done
+(
+  unset DBUS_SESSION_BUS_ADDRESS
+  "$TARABON" >/dev/null 2>"$XDG_RUNTIME_DIR/mute.log" &
+  APP_PID=$!
+  sleep 0.3
+  started=$(date +%s%N)
+  kill -TERM "$APP_PID"
+  wait_exit
+  took=$(( ($(date +%s%N) - started) / 1000000 ))
+  check_eq "$EXIT_CODE" 0 "exit code after SIGTERM while the bus keeps silent"
+  [ "$took" -le 1000 ] || fail "SIGTERM while the bus keeps silent took $took ms"
+
+  start_app
+  grep -q 'the session bus does not answer' "$XDG_RUNTIME_DIR/app.log" || fail "no word of the silent bus"
+  say "Привет"
+  expect_transcript 2 $'Человек: Привет\nТарабон: Очень приятно Вас видеть.' "a say without the silent bus"
+  started=$(date +%s%N)
+  kill -TERM "$APP_PID"
+  wait_exit
+  took=$(( ($(date +%s%N) - started) / 1000000 ))
+  check_eq "$EXIT_CODE" 0 "exit code after SIGTERM beside a silent bus"
+  [ "$took" -le 1000 ] || fail "SIGTERM beside a silent bus took $took ms"
+) || exit 1
+kill "$MUTE_BUS"; wait "$MUTE_BUS" 2>/dev/null
+rm -f "$XDG_RUNTIME_DIR/bus"
+
+# --- A runtime folder that is another user's: its bus is not this
+# session's, and is not asked.
+if [ "$(id -u)" -eq 0 ]; then
+  foreign=$(mktemp -d)
+  python3 -c 'import socket, sys; s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(1); input()' \
+    "$foreign/bus" < <(sleep 30) &
+  FOREIGN_BUS=$!
+  for _ in $(seq 50); do [ -S "$foreign/bus" ] && break; sleep 0.05; done
+  chown -R nobody "$foreign"
+  : >"$XDG_RUNTIME_DIR/app.log"
+  (
+    unset DBUS_SESSION_BUS_ADDRESS
+    XDG_RUNTIME_DIR=$foreign "$TARABON" >/dev/null 2>>"$XDG_RUNTIME_DIR/app.log" &
+    APP_PID=$!
+    wait_window "Тарабон. Программа-собеседник" >/dev/null || fail "no main window beside another user's bus"
+    kill -TERM "$APP_PID"
+    wait_exit; check_eq "$EXIT_CODE" 0 "exit code beside another user's bus"
+  ) || exit 1
+  grep -q 'session bus' "$XDG_RUNTIME_DIR/app.log" && fail "another user's bus was asked: $(cat "$XDG_RUNTIME_DIR/app.log")"
+  kill "$FOREIGN_BUS" 2>/dev/null; wait "$FOREIGN_BUS" 2>/dev/null
+  rm -rf "$foreign"
+fi
+
+# --- A platform plugin that cannot load (here: a library it needs is
+# broken): one line naming the library, exit 1; Qt's own messages too on
+# request (QT_DEBUG_PLUGINS=1).
+mkdir -p "$XDG_RUNTIME_DIR/broken"
+echo "not a library" >"$XDG_RUNTIME_DIR/broken/libQt6XcbQpa.so.6"
+message=$(LD_LIBRARY_PATH=$XDG_RUNTIME_DIR/broken "$TARABON" 2>&1 >/dev/null); code=$?
+check_eq "$code" 1 "exit code with a broken platform plugin"
+check_eq "$(printf '%s\n' "$message" | wc -l)" 1 "lines written with a broken platform plugin: $message"
+case "$message" in
+  "tarabon: cannot load Qt's platform plugin \"xcb\": $XDG_RUNTIME_DIR/broken/libQt6XcbQpa.so.6: "*) ;;
+  *) fail "message with a broken platform plugin: $message" ;;
+esac
+message=$(LD_LIBRARY_PATH=$XDG_RUNTIME_DIR/broken QT_DEBUG_PLUGINS=1 "$TARABON" 2>&1 >/dev/null)
+printf '%s\n' "$message" | grep -q 'libQt6XcbQpa.so.6' || fail "QT_DEBUG_PLUGINS=1 kept Qt's messages back"
+[ "$(printf '%s\n' "$message" | wc -l)" -gt 1 ] || fail "QT_DEBUG_PLUGINS=1 showed no message of Qt's"
 
 # --- No display: one line of ours and exit 1, no abort.
 for setting in "env -u DISPLAY -u WAYLAND_DISPLAY" "env -u WAYLAND_DISPLAY DISPLAY=:199"; do
