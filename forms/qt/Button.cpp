@@ -32,8 +32,9 @@ detail::ButtonWidget& Widget(const TButton& button) {
 TButton::TButton(TForm& owner)
     : TWinControl(
           std::make_unique<detail::NativeControl>(new detail::ButtonWidget(owner.Window().Client()))) {
-    QObject::connect(&Widget(*this), &QPushButton::clicked,
-                     [this] { detail::Dispatch([this] { Click(); }); });
+    QObject::connect(&Widget(*this), &QPushButton::clicked, [this] {
+        if (!detail::BlockedByModal(&Widget(*this))) detail::Dispatch([this] { Click(); });
+    });
 }
 
 void TButton::Click() {

@@ -9,7 +9,12 @@
 namespace forms {
 
 TMenuItem::TMenuItem(std::unique_ptr<detail::MenuItemNative> native) : native_(std::move(native)) {
-    QObject::connect(native_->action, &QAction::triggered, [this] { detail::Dispatch([this] { Click(); }); });
+    QObject::connect(native_->action, &QAction::triggered, [this] {
+        // The menu the item sits in, or for an entry of the bar its own.
+        const auto* menu = qobject_cast<const QWidget*>(native_->action->parent());
+        if (!detail::BlockedByModal(menu ? menu : native_->submenu.data()))
+            detail::Dispatch([this] { Click(); });
+    });
 }
 
 TMenuItem::~TMenuItem() {

@@ -370,6 +370,18 @@ def run_actions(path, end_in_help):
 
     act(program.control(main, "menu item", "Справка..."), "Press")
     check_dialog(program, HELP, lambda d, f: check_help(program, d, f), focus=False)
+    # While Help is shown the main window refuses the bus's actions, as it
+    # refuses keys and clicks.
+    transcript = text_of(program.control(main, "text", "Диалог"))
+    for item in ("О программе...", "Новый диалог", "Выход"):
+        act(program.control(main, "menu item", item), "Press")
+    act(program.control(main, "push button", "Сказать"), "Press")
+    pump(0.5)
+    check(program.window("dialog", ABOUT) is None, "«О программе...» opened About over Help")
+    check(program.process.poll() is None, "«Выход» ended the program with Help open")
+    check(text_of(program.control(main, "text", "Диалог")) == transcript,
+          "«Сказать» or «Новый диалог» answered with Help open")
+    print("  with Help open, the main window's actions are refused")
     if end_in_help:
         # Nothing here can reach the close box: the session ends the program
         # with the dialog open, as a logout would.

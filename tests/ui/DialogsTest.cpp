@@ -265,6 +265,31 @@ TEST_F(DialogsTest, WhileADialogIsOpenTheMainWindowDoesNotRespond) {
     EXPECT_TRUE(Nobody->Visible);
 }
 
+// Not by the ways a screen reader has either: its actions click a button
+// and trigger a menu item without any input event, and are refused alike.
+TEST_F(DialogsTest, WhileADialogIsOpenTheMainWindowRefusesActionsAsked) {
+    Type(QStringLiteral("Привет"));
+    bool aboutOpened = true;
+    WhenModal([&](QWidget*) {
+        static_cast<QPushButton*>(WidgetOf(*Nobody->Say))->click();
+        forms::detail::ActionOf(*Nobody->N2)->trigger();  // Новый диалог
+        forms::detail::ActionOf(*Nobody->N6)->trigger();  // О программе...
+        forms::detail::ActionOf(*Nobody->N3)->trigger();  // Выход
+        Settle();
+        aboutOpened = AboutTB->Visible;
+        HelpTB->Close();
+    });
+    Nobody->Dialog->Lines->Add("до справки");
+    OpenHelp();
+    EXPECT_FALSE(aboutOpened);
+    EXPECT_EQ(TranscriptText(), "до справки\n") << "Сказать or Новый диалог answered";
+    EXPECT_FALSE(forms::Application->Terminated()) << "Выход answered";
+    // Once the dialog is closed they answer again.
+    forms::detail::ActionOf(*Nobody->N2)->trigger();
+    Settle();
+    EXPECT_EQ(TranscriptText(), "");
+}
+
 TEST_F(DialogsTest, AboutLayout) {
     EXPECT_EQ(AboutTB->Caption(), "   О программе");
     EXPECT_EQ(AboutTB->ClientWidth, 161);

@@ -163,4 +163,11 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     if (onCloseRequest) Dispatch(onCloseRequest);
 }
 
+bool BlockedByModal(const QWidget* inside) {
+    // A menu is a window of its own: the form is the one that holds its bar.
+    while (inside && !dynamic_cast<const FormWindow*>(inside)) inside = inside->parentWidget();
+    const QWidget* modal = QApplication::activeModalWidget();
+    return inside && modal && modal != inside;
+}
+
 }  // namespace forms::detail

@@ -93,6 +93,12 @@ private:
     int clientHeight_ = 0;
 };
 
+// Whether the form window holding this widget (a control, a menu, the menu
+// bar) is blocked by a modal window shown over it. Qt blocks input to such
+// a window, but not a click or a trigger asked for another way (the
+// accessibility bus's actions): those are refused with this.
+bool BlockedByModal(const QWidget* inside);
+
 // The nested event loop of a modal showing.
 class ModalLoop {
 public:
