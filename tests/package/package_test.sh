@@ -72,7 +72,13 @@ value() { sed -n "s/^$1=//p" "$entry"; }
 check_eq "$(value StartupNotify)" true "StartupNotify"
 check_eq "$(value Icon)" org.example.tarabon "the entry's icon"
 check_eq "$(value Keywords)" "chat;talk;conversation;Russian;chatbot;" "Keywords"
-check_eq "$(value 'Keywords\[ru\]')" "собеседник;разговор;беседа;чат;болтовня;" "Keywords[ru]"
+check_eq "$(value 'Keywords\[ru\]')" "собеседник;разговор;беседа;чат;болтовня;chat;talk;conversation;Russian;chatbot;" \
+  "Keywords[ru]"
+# Under a Russian locale the Russian list replaces the English one: a
+# launcher finds the program by every English word there too.
+for word in $(value Keywords | tr ';' ' '); do
+  value 'Keywords\[ru\]' | tr ';' '\n' | grep -qx "$word" || fail "Keywords[ru] lacks \"$word\""
+done
 metainfo=$root/usr/share/metainfo/org.example.tarabon.metainfo.xml
 appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 \
   || { cat "$work/appstream.log" >&2; fail "appstreamcli validate --pedantic"; }
