@@ -70,10 +70,22 @@ frame_corner() {
   local x y extents left top
   x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
   y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
-  # No window manager, no frame.
   extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
-  left=$(echo "${extents:-0,0,0,0}" | cut -d, -f1 | tr -d ' ')
-  top=$(echo "${extents:-0,0,0,0}" | cut -d, -f3 | tr -d ' ')
+  if [ -z "$extents" ]; then
+    # A window manager that names no frame widths (i3), or none at all: the
+    # frame is the window's ancestor that sits on the root window.
+    local window=$1 parent root
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    while parent=$(xwininfo -children -id "$window" | awk '/Parent window id:/ {print $4}') && [ "$parent" != "$root" ]; do
+      window=$parent
+    done
+    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+    echo "$x,$y"
+    return
+  fi
+  left=$(echo "$extents" | cut -d, -f1 | tr -d ' ')
+  top=$(echo "$extents" | cut -d, -f3 | tr -d ' ')
   echo "$((x - left)),$((y - top))"
 }
 

@@ -3,9 +3,10 @@
 # Usage: start_window_manager NAME, NAME one of
 #   openbox   openbox with its default theme (the default)
 #   none      no window manager at all
-#   i3        i3, windows tiled as it does by default
+#   i3        i3, the main window tiled (i3 floats a window of fixed size
+#             and dialogs unless told otherwise: a rule tells it)
 #   i3-float  i3 with every window floating
-#   i3-pixel  i3, tiled, with 2-pixel borders and no title bars
+#   i3-pixel  i3 as i3, with 2-pixel borders and no title bars
 #   kwin      kwin_x11 with the Breeze decoration
 #   metacity  metacity
 #   xfwm4     xfwm4 with its settings service
@@ -45,11 +46,16 @@ start_openbox() {
 start_i3() {
   local config=$XDG_RUNTIME_DIR/i3.config
   {
+    echo '# i3 config file (v4)'
     echo 'font pango:DejaVu Sans 8'
     case $1 in
       i3-float) echo 'for_window [class=".*"] floating enable' ;;
-      i3-pixel) echo 'default_border pixel 2'; echo 'default_floating_border pixel 2' ;;
+      *) echo 'for_window [title="^Тарабон\. Программа-собеседник$"] floating disable' ;;
     esac
+    if [ "$1" = i3-pixel ]; then
+      echo 'default_border pixel 2'
+      echo 'default_floating_border pixel 2'
+    fi
   } >"$config"
   i3 -c "$config" >"$XDG_RUNTIME_DIR/i3.log" 2>&1 &
   WM_PID=$!

@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
+#include <algorithm>
+
+#include "WindowManager.h"
 
 namespace forms::detail {
 
@@ -38,6 +41,8 @@ void FormWindow::SetBorder(TFormBorderStyle style, TBorderIcons icons) {
         // A single frame is fixed: no maximise, whatever the flags say.
     }
     setWindowFlags(flags);
+    minimizeBox_ = style != bsDialog && (icons & biMinimize);
+    windowMenu_ = style != bsDialog && (icons & biSystemMenu);
 }
 
 void FormWindow::ShowActive() {
@@ -121,9 +126,10 @@ void FormWindow::hideEvent(QHideEvent* event) {
 }
 
 namespace {
-// How long after showing, and how many times, a window manager's move is
-// overruled.
-constexpr qint64 kPlacingMilliseconds = 3000;
+// How long after showing a window manager's move is overruled, and how
+// many requests it is sent at most: where it puts the frame elsewhere all
+// the same, that is its rule, and asking again would only fight it.
+constexpr qint64 kPlacingMilliseconds = 1000;
 constexpr int kMostPlacements = 2;
 }  // namespace
 
@@ -132,13 +138,38 @@ void FormWindow::showEvent(QShowEvent* event) {
         placing_ = cornerGiven_;
         placements_ = 0;
         shownAt_.start();
+        // Before the window is mapped, when window managers read them.
+        SetFrameFunctions(this, minimizeBox_, windowMenu_);
     }
     QWidget::showEvent(event);
 }
 
-bool FormWindow::AskedFrameLeavesTheScreen() const {
+bool FormWindow::PushedOntoTheScreen() const {
     const QScreen* display = screen();
-    return display && !display->virtualGeometry().contains(QRect(hiddenCorner_, frameGeometry().size()));
+    if (!display) return false;
+    // A window manager that tiles the window gives it another size: the
+    // tile's place is the window manager's to choose, not a push.
+    if (size() != minimumSize()) return false;
+    const QRect screenArea = display->virtualGeometry();
+    const QRect asked(hiddenCorner_, frameGeometry().size());
+    if (screenArea.contains(asked)) return false;
+    // On each side the frame now lies between the corner asked for and that
+    // corner brought onto the screen, and on a side where the asked frame
+    // was on the screen it has not moved. A person's drag ends elsewhere.
+    auto pushed = [](int wanted, int now, int low, int high) {
+        const int onScreen = std::clamp(wanted, low, std::max(low, high));
+        return std::min(wanted, onScreen) <= now && now <= std::max(wanted, onScreen);
+    };
+    const QPoint now = pos();
+    return pushed(asked.x(), now.x(), screenArea.left(), screenArea.right() + 1 - asked.width()) &&
+           pushed(asked.y(), now.y(), screenArea.top(), screenArea.bottom() + 1 - asked.height());
+}
+
+bool FormWindow::FrameWhereTheClientWasAsked() const {
+    // Shown again, the client was asked for inside the frame it had (see
+    // MoveCorner); a window manager that puts the frame, not the client,
+    // there (i3) misses the corner by the frame's width.
+    return !hiddenFrame_.isNull() && pos() == hiddenCorner_ + QPoint(hiddenFrame_.left(), hiddenFrame_.top());
 }
 
 void FormWindow::moveEvent(QMoveEvent* event) {
@@ -148,12 +179,47 @@ void FormWindow::moveEvent(QMoveEvent* event) {
         placing_ = false;
         return;
     }
-    // Only a frame asked for partly off the screen is pushed back by a window
-    // manager as it maps the window; the corner the handlers set is where the
-    // frame belongs all the same. Any other move (the person's) stays.
-    if (!AskedFrameLeavesTheScreen()) return;
+    // A window manager may push a frame asked for partly off the screen
+    // onto it as it maps the window; the corner the handlers set is where
+    // the frame belongs all the same. Only such a push is undone, never the
+    // person's move or a tiling window manager's, and only by asking the
+    // window manager as a pager would: where it refuses, the window stays
+    // where it put it, and the layer's idea of where that is stays true.
+    QPoint corner = hiddenCorner_;
+    if (placements_ == 0) {
+        if (!PushedOntoTheScreen() && !FrameWhereTheClientWasAsked()) return;
+    } else {
+        // The answer to the corner asked. A window manager that reads the
+        // request as the client's corner (i3) misses by the frame: asked
+        // once more, made up for. Anything else is its rule, or the person.
+        const QMargins frame = FrameMargins();
+        if (pos() != askedCorner_ - QPoint(frame.left(), frame.top())) {
+            placing_ = false;
+            return;
+        }
+        corner = askedCorner_ + QPoint(frame.left(), frame.top());
+    }
     ++placements_;
-    move(hiddenCorner_);
+    askedCorner_ = corner;
+    if (!AskFrameCorner(this, corner)) placing_ = false;
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+    // A window manager may offer to minimise a modal window, or the window
+    // under it, whatever its hints say (openbox, KWin), and then hides both:
+    // typed keys would reach nothing until the person found them again. As
+    // the design's frames do not minimise there, the window comes back.
+    if (isModal() || BlockedByModal(this))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isMinimized()) return;
+                showNormal();
+                if (isModal()) activateWindow();
+            },
+            Qt::QueuedConnection);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -68,6 +68,7 @@ public:
     QWidget* LastFocusedControl() const { return lastFocused_; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -78,12 +79,16 @@ private:
 
     QPoint hiddenCorner_;
     bool cornerGiven_ = false;
+    bool minimizeBox_ = false;
+    bool windowMenu_ = false;
     // Just shown: a window manager that pushes a frame asked for partly off
     // the screen back onto it is overruled, a few times at most and only
     // for a moment.
-    bool AskedFrameLeavesTheScreen() const;
+    bool PushedOntoTheScreen() const;
+    bool FrameWhereTheClientWasAsked() const;
     bool placing_ = false;
     int placements_ = 0;
+    QPoint askedCorner_;
     QElapsedTimer shownAt_;
     QMargins hiddenFrame_;
     QWidget* client_;
