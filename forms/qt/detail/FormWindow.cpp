@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "CaptionBar.h"
 #include "WindowManager.h"
 
 namespace forms::detail {
@@ -27,7 +28,10 @@ std::unique_ptr<NativeControl> MakeFormWindow() { return std::make_unique<Native
 FormWindow& WindowOf(const NativeControl& native) { return static_cast<FormWindow&>(native.Widget()); }
 
 std::string FormWindow::Caption() const { return FromQt(windowTitle()); }
-void FormWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
+void FormWindow::SetCaption(const std::string& caption) {
+    setWindowTitle(ToQt(caption));
+    if (captionBar_) captionBar_->SetCaption(windowTitle());
+}
 
 void FormWindow::SetBorder(TFormBorderStyle style, TBorderIcons icons) {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -40,7 +44,16 @@ void FormWindow::SetBorder(TFormBorderStyle style, TBorderIcons icons) {
         if (icons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
         // A single frame is fixed: no maximise, whatever the flags say.
     }
+    if (DrawsOwnCaptionBar()) {
+        // The frame is the form's own, drawn without Qt's maximise button.
+        // (Qt drops the frameless flag beside any button's.)
+        flags = (style == bsDialog ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint;
+        if (!captionBar_) captionBar_ = new CaptionBar(this);
+        captionBar_->SetCaption(windowTitle());
+        captionBar_->SetMinimizeBox(style != bsDialog && (icons & biMinimize));
+    }
     setWindowFlags(flags);
+    Relayout();
     minimizeBox_ = style != bsDialog && (icons & biMinimize);
     windowMenu_ = style != bsDialog && (icons & biSystemMenu);
 }
@@ -83,12 +96,14 @@ void FormWindow::SetClientSize(int width, int height) {
 }
 
 void FormWindow::Relayout() {
+    const int captionHeight = captionBar_ ? CaptionBar::kHeight : 0;
     const int menuHeight = MenuBarHeight();
-    if (menuBar_) menuBar_->setGeometry(0, 0, clientWidth_, menuHeight);
-    client_->setGeometry(0, menuHeight, clientWidth_, clientHeight_);
+    if (captionBar_) captionBar_->setGeometry(0, 0, clientWidth_, captionHeight);
+    if (menuBar_) menuBar_->setGeometry(0, captionHeight, clientWidth_, menuHeight);
+    client_->setGeometry(0, captionHeight + menuHeight, clientWidth_, clientHeight_);
     // A fixed size given before the first show keeps the window manager from
     // moving the frame away from the corner asked for.
-    setFixedSize(clientWidth_, clientHeight_ + menuHeight);
+    setFixedSize(clientWidth_, captionHeight + clientHeight_ + menuHeight);
 }
 
 QMargins FormWindow::FrameMargins() const {

@@ -18,6 +18,8 @@ class QMenuBar;
 
 namespace forms::detail {
 
+class CaptionBar;
+
 // A top-level window: the menu bar (if any) above the client area, in which
 // the components sit at their designed pixel positions.
 class FormWindow : public QWidget {
@@ -92,6 +94,7 @@ private:
     QElapsedTimer shownAt_;
     QMargins hiddenFrame_;
     QWidget* client_;
+    CaptionBar* captionBar_ = nullptr;
     QPointer<QWidget> lastFocused_;
     QMenuBar* menuBar_ = nullptr;
     int clientWidth_ = 0;
