@@ -16,7 +16,10 @@ start_display
 start_app() {
   "$TARABON" "$@" >/dev/null 2>>"$XDG_RUNTIME_DIR/app.log" &
   APP_PID=$!
-  MAIN=$(wait_window "Тарабон. Программа-собеседник") || fail "the main window did not appear with its caption"
+  # Twice the usual wait: after a key flood the X server and openbox may
+  # still be working through the keys the last copy left.
+  MAIN=$(wait_window "Тарабон. Программа-собеседник" || wait_window "Тарабон. Программа-собеседник") \
+    || fail "the main window did not appear with its caption"
   sleep 0.3
 }
 
