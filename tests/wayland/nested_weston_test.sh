@@ -54,7 +54,10 @@ alive() { kill -0 "$APP_PID" 2>/dev/null || { wait "$APP_PID"; fail "the program
 
 xdotool mousemove 640 512
 sleep 0.3
-(unset DISPLAY; WAYLAND_DISPLAY=$socket exec "$TARABON") >/dev/null 2>"$XDG_RUNTIME_DIR/app.log" &
+# Qt's Wayland platform leaves libwayland's objects to the process's end; a
+# sanitizer build would count them as the program's leaks.
+(unset DISPLAY; WAYLAND_DISPLAY=$socket ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" exec "$TARABON") \
+  >/dev/null 2>"$XDG_RUNTIME_DIR/app.log" &
 APP_PID=$!
 sleep 3
 shot main
