@@ -9,6 +9,13 @@ fail() {
   tmux -S "$socket" capture-pane -p -t t 2>/dev/null | sed 's/^/  screen: /' >&2
   exit 1
 }
+# Ends this test's tmux server, if any, and waits until it is gone: a server
+# still ending would take the next session with it.
+end_server() {
+  tmux -S "$socket" kill-server 2>/dev/null
+  for _ in $(seq 100); do tmux -S "$socket" has-session 2>/dev/null || break; sleep 0.05; done
+  rm -f "$socket"
+}
 screen() { tmux -S "$socket" capture-pane -p -t t; }
 keys() { tmux -S "$socket" send-keys -t t "$@"; }
 # Waits for the program's exit code, written by the session's shell, and

@@ -14,7 +14,7 @@ wait_count() {  # text, how many times it must stand on the screen
 send() { keys -l "$1"; }
 
 for term in xterm-256color screen; do
-  tmux -S "$socket" kill-server 2>/dev/null
+  end_server
   rm -f "$socket.rc"
   tmux -u -S "$socket" new-session -d -s t -x 120 -y 50 \
     "env TERM=$term LC_ALL=C.UTF-8 '$CONSOLE'; echo \$? > '$socket.rc'; sleep 30"

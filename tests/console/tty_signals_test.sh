@@ -9,6 +9,7 @@
 set -uo pipefail
 CONSOLE=$1
 . "$(dirname "$0")/tmux.sh"
+cleanup+=("$socket.pid")
 wait_screen() {
   for _ in $(seq 100); do screen | grep -qxF -- "$1" && return 0; sleep 0.05; done
   fail "the screen never showed the line: $1"
@@ -16,7 +17,7 @@ wait_screen() {
 # A shell that traps every signal the program might pass on, runs the
 # program in its own process group (no job control) and writes its status.
 start() {  # TERM value
-  tmux -S "$socket" kill-server 2>/dev/null
+  end_server
   rm -f "$socket.rc" "$socket.pid"
   tmux -u -S "$socket" new-session -d -s t -x 100 -y 30 "bash -c '
     trap \"echo ЛОВУШКА\" TERM HUP INT QUIT WINCH
