@@ -8,14 +8,14 @@ build=${1:-build}
 runs=${2:-21}
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
-for n in $(seq 40 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { export DISPLAY=":$n"; break; }
-done
 export XDG_RUNTIME_DIR; XDG_RUNTIME_DIR=$(mktemp -d)
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and names it once it takes connections.
+mkfifo "$XDG_RUNTIME_DIR/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$XDG_RUNTIME_DIR/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+read -r -t 30 number <"$XDG_RUNTIME_DIR/display" || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$number"
 
 clock="$build/bench/startup-clock"
 # One run of each first, so that both start from a warm file cache.

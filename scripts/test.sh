@@ -1,31 +1,72 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the suite on the plain build (the
-# soak and memcheck included), the suite again with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time.
+# Builds everything and runs every test. The plain build comes first; then,
+# side by side: its tests (the soak and memcheck included), the sanitizer
+# build with the in-process tests and a person's session under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows cross-builds
+# (64-bit and 32-bit) with their tests under Wine, and the fuzz targets for a bounded time. Each
+# stage's output is shown whole when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh test
 jobs=$(nproc)
+logs=$(mktemp -d)
 # Qt wants a private runtime folder; CI has none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   XDG_RUNTIME_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR
-  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+  trap 'rm -rf "$XDG_RUNTIME_DIR" "$logs"' EXIT
+else
+  trap 'rm -rf "$logs"' EXIT
 fi
+started=$SECONDS
 
-echo "== build and test (build/)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARABON_WERROR=ON
-cmake --build build --parallel
-ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 1800
+echo "== build (build/)"
+cmake --preset default
+cmake --build --preset default --parallel "$jobs"
 
-echo "== with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARABON_WERROR=ON \
-  -DTARABON_SANITIZE=ON -DTARABON_BUILD_BENCH=OFF
-cmake --build build-asan --parallel
-# The soak is the plain build's: under the sanitizers it would take an hour.
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure --parallel "$jobs" \
-  --timeout 1800 --exclude-regex '^soak\.'
+declare -A stage_of title_of
+stage() {  # NAME TITLE COMMAND...
+  local name=$1 title=$2; shift 2
+  ( set -euo pipefail; "$@" ) >"$logs/$name.log" 2>&1 &
+  stage_of[$!]=$name
+  title_of[$name]=$title
+}
+plain() { ctest --preset default --parallel "$jobs"; }
+sanitized() {
+  cmake --preset asan
+  cmake --build --preset asan --parallel "$jobs"
+  ctest --preset asan --parallel "$jobs"
+}
+windows() {
+  local preset
+  for preset in windows windows-i686; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" --parallel "$jobs"
+  done
+  ctest --preset windows --parallel 2
+}
 
-echo "== fuzzing (build-fuzz/)"
-scripts/fuzz.sh 30
+stage plain "tests (build/)" plain
+stage asan "sanitizers (build-asan/)" sanitized
+stage windows "the Windows builds under Wine (build-windows/, build-windows-i686/)" windows
+stage fuzz "fuzzing (build-fuzz/)" scripts/fuzz.sh 30
+
+failed=()
+while [ ${#stage_of[@]} -gt 0 ]; do
+  status=0
+  wait -n -p done "${!stage_of[@]}" || status=$?
+  name=${stage_of[$done]}
+  unset "stage_of[$done]"
+  echo
+  echo "== ${title_of[$name]}: $([ $status = 0 ] && echo passed || echo FAILED) at $((SECONDS - started)) s"
+  cat "$logs/$name.log"
+  [ $status = 0 ] || failed+=("${title_of[$name]}")
+done
+
+echo
+if [ ${#failed[@]} -gt 0 ]; then
+  printf '== failed: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "== every stage passed in $((SECONDS - started)) s"

@@ -1,8 +1,8 @@
-// A long session in process: 100,000 says of random lines (empty, huge,
-// every script, control characters), a new dialog every 1,000, and each
-// dialog opened and closed 1,000 times. Nothing crashes, every clear starts
-// the transcript empty, and memory after the last clear is what it was
-// after the first.
+// Long sessions in process: 100,000 says of random lines (empty, huge,
+// every script, control characters) in four sessions of 25,000, a new
+// dialog every 1,000; and each dialog opened and closed 1,000 times.
+// Nothing crashes, every clear starts the transcript empty, and memory at
+// the end is what it was after the first clear or the first round.
 #include <malloc.h>
 #include <unistd.h>
 #include <QMessageBox>
@@ -44,12 +44,14 @@ QString RandomLine(std::mt19937& random) {
     return line;
 }
 
-class SoakTest : public ProgramTest {};
+// One session of random says. Four of them, each its own seed, run side by
+// side as processes of their own (see tests/CMakeLists.txt).
+class SoakSession : public ProgramTest, public ::testing::WithParamInterface<int> {};
 
-TEST_F(SoakTest, ALongSessionNeitherCrashesNorGrows) {
-    std::mt19937 random(2026);
+TEST_P(SoakSession, ALongSessionNeitherCrashesNorGrows) {
+    std::mt19937 random(2026 + static_cast<unsigned>(GetParam()));
     long afterFirstClear = 0, afterLastClear = 0;
-    const int says = 100000;
+    const int says = 25000;
     for (int say = 1; say <= says; ++say) {
         Replika()->setText(RandomLine(random));
         QTest::keyClick(WindowOf(*Nobody), Qt::Key_Return);
@@ -63,7 +65,17 @@ TEST_F(SoakTest, ALongSessionNeitherCrashesNorGrows) {
             afterLastClear = ResidentKiB();
         }
     }
+    std::printf("resident memory: %ld KiB after the first clear, %ld KiB after the last\n", afterFirstClear,
+                afterLastClear);
+    EXPECT_LE(afterLastClear, afterFirstClear * 11 / 10);
+}
 
+INSTANTIATE_TEST_SUITE_P(Sessions, SoakSession, ::testing::Range(0, 4));
+
+class SoakTest : public ProgramTest {};
+
+TEST_F(SoakTest, TheDialogsOpenedAThousandTimesEachNeitherCrashNorGrow) {
+    long afterFirstRound = 0;
     for (int round = 0; round < 1000; ++round) {
         WhenModal([](QWidget*) { HelpTB->Close(); });
         forms::detail::ActionOf(*Nobody->N5)->trigger();
@@ -71,16 +83,16 @@ TEST_F(SoakTest, ALongSessionNeitherCrashesNorGrows) {
         forms::detail::ActionOf(*Nobody->N6)->trigger();
         ASSERT_FALSE(HelpTB->Visible);
         ASSERT_FALSE(AboutTB->Visible);
+        if (round == 0) {
+            QCoreApplication::processEvents();
+            afterFirstRound = ResidentKiB();
+        }
     }
-    forms::detail::ActionOf(*Nobody->N2)->trigger();
     QCoreApplication::processEvents();
     const long afterDialogs = ResidentKiB();
-
-    std::printf(
-        "resident memory: %ld KiB after the first clear, %ld KiB after the last, %ld KiB after the dialogs\n",
-        afterFirstClear, afterLastClear, afterDialogs);
-    EXPECT_LE(afterLastClear, afterFirstClear * 11 / 10);
-    EXPECT_LE(afterDialogs, afterFirstClear * 11 / 10);
+    std::printf("resident memory: %ld KiB after the first round, %ld KiB after the last\n", afterFirstRound,
+                afterDialogs);
+    EXPECT_LE(afterDialogs, afterFirstRound * 11 / 10);
 }
 
 }  // namespace

@@ -17,10 +17,12 @@ case $PROCESSOR in
   *) fail "unknown processor $PROCESSOR" ;;
 esac
 
+mkdir -p "$BUILD"
+log=$BUILD/windows_test.log
 cmake -S "$SOURCE" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$SOURCE/cmake/$toolchain" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARABON_WERROR=ON >"$BUILD.log" 2>&1 \
-  || { cat "$BUILD.log" >&2; fail "configuring the Windows build"; }
-cmake --build "$BUILD" --parallel >"$BUILD.log" 2>&1 || { tail -n 40 "$BUILD.log" >&2; fail "the Windows build"; }
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARABON_WERROR=ON >"$log" 2>&1 \
+  || { cat "$log" >&2; fail "configuring the Windows build"; }
+cmake --build "$BUILD" --parallel >"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "the Windows build"; }
 for program in ui/tarabon.exe console/tarabon-console.exe; do
   [[ $(file -b "$BUILD/$program") == "$machine"* ]] || fail "$program is not a $machine: $(file -b "$BUILD/$program")"
 done
@@ -67,7 +69,7 @@ bash "$SOURCE/tests/windows/dpi_test.sh" "$BUILD/ui/tarabon.exe" "$BUILD/tests/w
   "$BUILD/tarabon-at-144-dpi.png" || fail "tarabon.exe at 144 pixels per inch"
 
 # The ZIP: the two programs beside the licence and the read-me, nothing else.
-(cd "$BUILD" && cpack -G ZIP >"$BUILD.log" 2>&1) || { cat "$BUILD.log" >&2; fail "cpack -G ZIP"; }
+(cd "$BUILD" && cpack -G ZIP >"$log" 2>&1) || { cat "$log" >&2; fail "cpack -G ZIP"; }
 zip=$(ls "$BUILD"/tarabon-*-windows-"$PROCESSOR".zip)
 listing=$(python3 -c 'import sys, zipfile; print("\n".join(sorted(n.split("/", 1)[1] for n in zipfile.ZipFile(sys.argv[1]).namelist())))' \
   "$zip")
@@ -76,13 +78,13 @@ check "$listing" $'LICENSE.txt\nREADME.txt\ntarabon-console.exe\ntarabon.exe' "t
 
 # The installer: built as a person would build it, and beside it a rebuild
 # of the same version and a later version, for the upgrades.
-cmake --build "$BUILD" --target msi >"$BUILD.log" 2>&1 || { cat "$BUILD.log" >&2; fail "the msi target"; }
+cmake --build "$BUILD" --target msi >"$log" 2>&1 || { cat "$log" >&2; fail "the msi target"; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 msi=$BUILD/tarabon-$version-windows-$PROCESSOR.msi
 make_msi() {
   bash "$SOURCE/data/windows/make-msi.sh" "$1" "$2" "$PROCESSOR" "$target-strip" "$BUILD/ui/tarabon.exe" \
     "$BUILD/console/tarabon-console.exe" "$BUILD/ui/tarabon.ico" "$SOURCE/LICENSE" \
-    "$SOURCE/data/windows/README.txt" >"$BUILD.log" 2>&1 || { cat "$BUILD.log" >&2; fail "make-msi.sh $2"; }
+    "$SOURCE/data/windows/README.txt" >"$log" 2>&1 || { cat "$log" >&2; fail "make-msi.sh $2"; }
 }
 make_msi "$TEMP/rebuild.msi" "$version"
 make_msi "$TEMP/later.msi" 99.0.0

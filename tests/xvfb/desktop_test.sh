@@ -70,19 +70,23 @@ kill "$TYPER" 2>/dev/null; wait "$TYPER" 2>/dev/null
 check_eq "$EXIT_CODE" 0 "exit code after SIGTERM under a flood of keys"
 echo "SIGTERM under a flood of typed keys: $(( (ended - started) / 1000000 )) ms"
 
-# --- No session bus named: none is started, nothing is left behind.
-daemons_before=$(pgrep -x dbus-daemon | sort | tr '\n' ' ')
-sockets_before=$(ls -d /tmp/dbus-* 2>/dev/null | sort | tr '\n' ' ')
+# --- No session bus named: none is started, nothing is left behind. What
+# this run could leave is looked for where it would be: a bus that an
+# autolaunch starts names itself on this display, and writes its address
+# under the home folder, here one of this test's own.
+home=$XDG_RUNTIME_DIR/home
+mkdir -p "$home" "$XDG_RUNTIME_DIR/tmp"
 (
   unset DBUS_SESSION_BUS_ADDRESS
+  export HOME=$home TMPDIR=$XDG_RUNTIME_DIR/tmp
   start_app
   say "Привет"
   xdotool key alt+Cyrillic_de Cyrillic_ve
   wait_exit; check_eq "$EXIT_CODE" 0 "exit code without a session bus"
 ) || exit 1
 sleep 0.5
-check_eq "$(pgrep -x dbus-daemon | sort | tr '\n' ' ')" "$daemons_before" "dbus-daemon processes after the run"
-check_eq "$(ls -d /tmp/dbus-* 2>/dev/null | sort | tr '\n' ' ')" "$sockets_before" "bus sockets under /tmp after the run"
+check_eq "$(bus_on_display)" "" "a session bus on this display after the run"
+check_eq "$(cd "$XDG_RUNTIME_DIR" && find home tmp -mindepth 1 | grep -i dbus)" "" "bus files after the run"
 
 # --- 200,000 key events at once (a stuck key, a runaway macro): SIGTERM
 # still ends the program. How soon is a figure, printed, not a verdict:

@@ -10,28 +10,55 @@ fail() {
 }
 check_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
 
+# Starts Xvfb on a display number it picks itself (-displayfd), so that any
+# number of tests can start one at once; it names the number once it takes
+# connections. Sets DISPLAY and XVFB_PID.
+start_xvfb() {
+  local named=$XDG_RUNTIME_DIR/xvfb-display number=
+  mkfifo "$named"
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp 3>"$named" \
+    >"$XDG_RUNTIME_DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  read -r -t 30 number <"$named"
+  rm -f "$named"
+  [ -n "$number" ] || { cat "$XDG_RUNTIME_DIR/xvfb.log" >&2; fail "Xvfb did not start"; }
+  export DISPLAY=":$number"
+}
+
 # Usage: start_display [WINDOW_MANAGER] (see wm.sh; openbox when not named).
 # XVFB_SCREEN sets the screen, 1280x1024x24 when unset.
 start_display() {
-  local n
-  for n in $(seq 40 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY_NUMBER=$n; break; fi
-  done
-  [ -n "${DISPLAY_NUMBER:-}" ] || fail "no free display number"
-  export DISPLAY=":$DISPLAY_NUMBER"
   export DBUS_SESSION_BUS_ADDRESS=disabled:
   export XDG_RUNTIME_DIR; XDG_RUNTIME_DIR=$(mktemp -d)
   unset QT_QPA_PLATFORM
-  Xvfb "$DISPLAY" -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -noreset -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
   trap stop_display EXIT
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+  start_xvfb
   # Cyrillic first, so that typed Russian text and Alt with a Russian letter
   # are what a person on a Russian layout sends. Set before the window
   # manager starts: a keymap change while it starts up loses map requests.
   setxkbmap -layout ru,us
   start_window_manager "${1:-openbox}"
+}
+
+# The session bus that an autolaunch started for this user on this display
+# (dbus-launch owns a selection there that names the machine and the user):
+# its owner's window id, or nothing.
+bus_on_display() {
+  python3 - "$(id -un)" "$(cat /var/lib/dbus/machine-id 2>/dev/null || cat /etc/machine-id)" <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+owner = x.XGetSelectionOwner(display, x.XInternAtom(display, f"_DBUS_SESSION_BUS_SELECTION_{sys.argv[1]}_{sys.argv[2]}".encode(), 0))
+if owner:
+    print(hex(owner))
+PY
 }
 
 stop_display() {
@@ -45,10 +72,11 @@ stop_display() {
 # xdotool takes a title as a regular expression.
 title_pattern() { printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')"; }
 
-# Waits for a visible window with exactly this title; prints its id.
+# Waits for a visible window with exactly this title, SECONDS at most (10);
+# prints its id.
 wait_window() {
   local id
-  for _ in $(seq 200); do
+  for _ in $(seq $(( ${2:-10} * 20 ))); do
     id=$(xdotool search --onlyvisible --name "$(title_pattern "$1")" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
@@ -57,7 +85,7 @@ wait_window() {
 }
 
 wait_gone() {
-  for _ in $(seq 200); do
+  for _ in $(seq $(( ${2:-10} * 20 ))); do
     xdotool search --onlyvisible --name "$(title_pattern "$1")" >/dev/null 2>&1 || return 0
     sleep 0.05
   done
@@ -113,8 +141,11 @@ say() {
 }
 
 # The transcript's text, as the person would copy it: Tab twice from the
-# input line, select all, copy; read back while the program runs.
+# input line, select all, copy; read back while the program runs. The
+# clipboard is given a marker first: copying an empty transcript copies
+# nothing, and would leave the last copy's text to be read.
 transcript() {
+  printf '(nothing was copied)' | xclip -selection clipboard -i >/dev/null 2>&1
   xdotool key Tab Tab ctrl+a ctrl+c
   sleep 0.3
   xclip -o -selection clipboard
