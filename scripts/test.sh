@@ -25,17 +25,19 @@ echo "== build (build/)"
 cmake --preset default
 cmake --build --preset default --parallel "$jobs"
 
-declare -A stage_of title_of
+declare -A stage_of title_of pid_of
 stage() {  # NAME TITLE COMMAND...
   local name=$1 title=$2; shift 2
   ( set -euo pipefail; "$@" ) >"$logs/$name.log" 2>&1 &
   stage_of[$!]=$name
+  pid_of[$name]=$!
   title_of[$name]=$title
 }
 plain() { ctest --preset default --parallel "$jobs"; }
 sanitized() {
   cmake --preset asan
   cmake --build --preset asan --parallel "$jobs"
+  touch "$logs/asan.built"
   ctest --preset asan --parallel "$jobs"
 }
 windows() {
@@ -44,13 +46,25 @@ windows() {
     cmake --preset "$preset"
     cmake --build --preset "$preset" --parallel "$jobs"
   done
+  touch "$logs/windows.built"
   ctest --preset windows --parallel 2
+}
+# The fuzzers run for a time, not a count: they start once the other
+# builds are done, so as not to spend their seconds waiting for the CPU.
+fuzz() {
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz --parallel "$jobs"
+  local stage
+  for stage in asan windows; do
+    while [ ! -e "$logs/$stage.built" ] && kill -0 "${pid_of[$stage]}" 2>/dev/null; do sleep 1; done
+  done
+  scripts/fuzz.sh 30
 }
 
 stage plain "tests (build/)" plain
 stage asan "sanitizers (build-asan/)" sanitized
 stage windows "the Windows builds under Wine (build-windows/, build-windows-i686/)" windows
-stage fuzz "fuzzing (build-fuzz/)" scripts/fuzz.sh 30
+stage fuzz "fuzzing (build-fuzz/)" fuzz
 
 failed=()
 while [ ${#stage_of[@]} -gt 0 ]; do

@@ -15,7 +15,8 @@ valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
   --errors-for-leak-kinds=definite,indirect --error-exitcode=99 --num-callers=30 \
   --suppressions="$SUPPRESSIONS" --log-file="$report" "$TARABON" >/dev/null 2>&1 &
 APP_PID=$!
-wait_window "Тарабон. Программа-собеседник" >/dev/null || { cat "$report" >&2; fail "no main window under valgrind"; }
+# Under valgrind on a busy machine the start takes a while.
+wait_window "Тарабон. Программа-собеседник" 120 >/dev/null || { cat "$report" >&2; fail "no main window under valgrind"; }
 sleep 1
 for i in $(seq "$SAYS"); do
   xdotool type --delay 10 "ну $i"
@@ -30,13 +31,13 @@ for _ in $(seq 60); do
 done
 check_eq "$lines" $((2 * SAYS)) "transcript lines under valgrind"
 xdotool key alt+Cyrillic_es Cyrillic_es
-wait_window "Как работает Тарабон?" >/dev/null || fail "Help did not open"
+wait_window "Как работает Тарабон?" 60 >/dev/null || fail "Help did not open"
 xdotool key alt+F4
-wait_gone "Как работает Тарабон?" || fail "Help did not close"
+wait_gone "Как работает Тарабон?" 60 || fail "Help did not close"
 xdotool key alt+Cyrillic_es Cyrillic_o
-wait_window "   О программе" >/dev/null || fail "About did not open"
+wait_window "   О программе" 60 >/dev/null || fail "About did not open"
 xdotool key Return
-wait_gone "   О программе" || fail "About did not close"
+wait_gone "   О программе" 60 || fail "About did not close"
 xdotool key alt+Cyrillic_de Cyrillic_ve
 for _ in $(seq 1200); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
 wait "$APP_PID"; code=$?
