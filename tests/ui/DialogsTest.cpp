@@ -3,7 +3,7 @@
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QLabel>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -288,24 +288,6 @@ TEST_F(DialogsTest, WhileADialogIsOpenTheMainWindowRefusesActionsAsked) {
     forms::detail::ActionOf(*Nobody->N2)->trigger();
     Settle();
     EXPECT_EQ(TranscriptText(), "");
-}
-
-TEST_F(DialogsTest, AboutLayout) {
-    EXPECT_EQ(AboutTB->Caption(), "   О программе");
-    EXPECT_EQ(AboutTB->ClientWidth, 161);
-    EXPECT_EQ(AboutTB->ClientHeight, 156);
-    EXPECT_EQ(AboutTB->Label1->Caption(), "Тарабон");
-    EXPECT_EQ(AboutTB->Label2->Caption(), "Программа-собеседник");
-    EXPECT_EQ(AboutTB->Button1->Caption(), "Закрыть");
-    EXPECT_EQ(WidgetOf(*AboutTB->Button1)->geometry(), QRect(48, 128, 65, 20));
-    EXPECT_EQ(WidgetOf(*AboutTB->Bevel1)->geometry(), QRect(8, 56, 145, 1));
-    // Every caption fits on its one line inside the window.
-    for (forms::TLabel* label :
-         {AboutTB->Label1, AboutTB->Label2, AboutTB->Label3, AboutTB->Label4, AboutTB->Label5}) {
-        EXPECT_EQ(label->Left, 16);
-        EXPECT_LE(label->Left + label->Width, 161 - 8) << label->Caption();
-    }
-    EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(*AboutTB->Button1))->isDefault(), false);
 }
 
 }  // namespace

@@ -24,21 +24,14 @@ bool IsAnswerLine(const std::string& line) {
     return false;
 }
 
+// Its stored values are the walk's (StoredValuesTest); here what start-up makes of them.
 TEST_F(MainWindowTest, StartsEmptyWithTheInputLineFocusedAndThePhraseBaseLoaded) {
-    EXPECT_EQ(Nobody->Caption(), "Тарабон. Программа-собеседник");
-    EXPECT_EQ(Nobody->Left, 250);
-    EXPECT_EQ(Nobody->Top, 175);
-    EXPECT_EQ(Nobody->ClientWidth, 514);
-    EXPECT_EQ(Nobody->ClientHeight, 304);
     EXPECT_TRUE(Nobody->Visible);
     EXPECT_FALSE(AboutTB->Visible);
     EXPECT_FALSE(HelpTB->Visible);
     EXPECT_EQ(KeyWords[9], "ПРИВЕТ");
     EXPECT_TRUE(Nobody->Replika->Focused());
     EXPECT_EQ(forms::Application->MainForm, Nobody);
-    // The designed face, or the system's sans-serif at the same pixel size.
-    EXPECT_EQ(WidgetOf(*Nobody->Replika)->font().pixelSize(), 11);
-    EXPECT_EQ(WidgetOf(*AboutTB->Label1)->font().pixelSize(), 11);
 }
 
 // Watches what the transcript holds when its window is shown.

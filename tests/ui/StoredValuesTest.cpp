@@ -1,82 +1,240 @@
-// Every stored value the layer applies, read back from the live widgets: a
-// property lost on the way from a description to the window fails here.
+// Every value of the windows' stored descriptions, walked from the
+// descriptions themselves and read back from the windows made of them
+// through the toolkit: a value lost or changed on the way from a
+// description to the window fails here, and a value added to a description
+// is checked without a line written for it. Each window is made afresh and
+// read twice: as made, and shown. Its show handler is left out, since it
+// sets some values anew at every showing (the dialogs' corner, the Help
+// text and its memo's size, the transcript emptied): the windows' own tests
+// check what it sets.
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <memory>
 
 #include "ProgramTest.h"
 
 namespace tarabon::test {
 namespace {
 
-class StoredValuesTest : public ProgramTest {};
+using namespace forms;
 
-TEST_F(StoredValuesTest, ControlsKeepTheirStoredBoundsAndSettings) {
-    struct Bounds {
-        const char* name;
-        QWidget* widget;
-        QRect rect;
-    };
-    const Bounds bounds[] = {
-        {"Replika", WidgetOf(*Nobody->Replika), {0, 280, 449, 21}},
-        {"Say", WidgetOf(*Nobody->Say), {456, 280, 57, 20}},
-        {"Dialog", WidgetOf(*Nobody->Dialog), {0, 0, 513, 273}},
-        {"Label1", WidgetOf(*AboutTB->Label1), {16, 8, AboutTB->Label1->Width, 13}},
-        {"Label2", WidgetOf(*AboutTB->Label2), {16, 24, AboutTB->Label2->Width, 13}},
-        {"Label3", WidgetOf(*AboutTB->Label3), {16, 72, AboutTB->Label3->Width, 13}},
-        {"Label4", WidgetOf(*AboutTB->Label4), {16, 88, AboutTB->Label4->Width, 13}},
-        {"Label5", WidgetOf(*AboutTB->Label5), {16, 104, AboutTB->Label5->Width, 13}},
-        {"Bevel1", WidgetOf(*AboutTB->Bevel1), {8, 56, 145, 1}},
-        {"Button1", WidgetOf(*AboutTB->Button1), {48, 128, 65, 20}},
-    };
-    for (const auto& b : bounds) EXPECT_EQ(b.widget->geometry(), b.rect) << b.name;
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+QRect Rect(const TBounds& b) { return {b.Left, b.Top, b.Width, b.Height}; }
 
-    struct Scrolling {
-        const char* name;
-        QPlainTextEdit* memo;
-        Qt::ScrollBarPolicy vertical;
-    };
-    const Scrolling memos[] = {
-        {"Dialog", static_cast<QPlainTextEdit*>(WidgetOf(*Nobody->Dialog)), Qt::ScrollBarAlwaysOn},
-        {"TextTB", static_cast<QPlainTextEdit*>(WidgetOf(*HelpTB->TextTB)), Qt::ScrollBarAlwaysOff},
-    };
-    for (const auto& m : memos) {
-        EXPECT_EQ(m.memo->verticalScrollBarPolicy(), m.vertical) << m.name;
-        EXPECT_EQ(m.memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << m.name;
-        EXPECT_EQ(m.memo->lineWrapMode(), QPlainTextEdit::WidgetWidth) << m.name;
-        EXPECT_FALSE(m.memo->isReadOnly()) << m.name;
+// What the reading is of, for the failure's message.
+std::string Where(const std::string& form, const std::string& what) { return form + ": " + what; }
+
+template <class F>
+class Walk {
+public:
+    Walk(const F& form, const FormDescription<F>& d, bool shown)
+        : form_(form),
+          d_(d),
+          window_(WidgetOf(form)),
+          shown_(shown),
+          name_(d.Caption + (shown ? " (shown)" : " (as made)")) {}
+
+    void Everything() {
+        Form();
+        if (d_.Menu) Menu(*d_.Menu);
+        std::vector<std::pair<int, QWidget*>> tabStops;
+        for (const auto& component : d_.Components)
+            std::visit([&](const auto& c) { Component(c, tabStops); }, component);
+        TabOrder(std::move(tabStops));
     }
-    EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(*Nobody->Say))->text(), QStringLiteral("Сказать"));
-    EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(*AboutTB->Button1))->text(), QStringLiteral("Закрыть"));
+
+private:
+    void Form() {
+        EXPECT_EQ(window_->windowTitle(), Q(d_.Caption)) << name_;
+        // poDefault leaves the place to the platform.
+        if (d_.Position == poDesigned) {
+            EXPECT_EQ(window_->frameGeometry().topLeft(), QPoint(d_.Left, d_.Top)) << Where(name_, "corner");
+        }
+        EXPECT_EQ(forms::detail::ClientOf(form_)->size(), QSize(d_.ClientWidth, d_.ClientHeight))
+            << Where(name_, "client size");
+
+        const Qt::WindowFlags flags = window_->windowFlags();
+        const bool dialog = d_.BorderStyle == bsDialog;
+        EXPECT_EQ(window_->windowType(), dialog ? Qt::Dialog : Qt::Window) << name_;
+        EXPECT_EQ(window_->minimumSize(), window_->maximumSize()) << Where(name_, "resizable");
+        // A dialog's frame carries the close box only; no fixed frame has a maximise box.
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), !dialog && (d_.BorderIcons & biMinimize))
+            << name_;
+        if (!dialog) {
+            EXPECT_EQ(flags.testFlag(Qt::WindowSystemMenuHint),
+                      static_cast<bool>(d_.BorderIcons & biSystemMenu))
+                << name_;
+        }
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << name_;
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << name_;
+
+        EXPECT_EQ(window_->font().families().value(0), Q(d_.Font.Name)) << name_;
+        EXPECT_EQ(window_->font().pixelSize(), -d_.Font.Height) << name_;
+        if (d_.Icon) {
+            EXPECT_FALSE(window_->windowIcon().isNull()) << name_;
+        }
+        EXPECT_EQ(static_cast<bool>(form_.OnClose), d_.OnClose != nullptr) << name_;
+    }
+
+    void Menu(const MainMenuDescription<F>& menu) {
+        EXPECT_EQ(form_.Menu, form_.*menu.Field) << name_;
+        auto* bar = window_->template findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr) << name_;
+        Items(menu.Items, bar->actions(), "the menu bar");
+    }
+
+    void Items(const std::vector<MenuItemDescription<F>>& items, const QList<QAction*>& actions,
+               const std::string& where) {
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size())) << Where(name_, where);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const auto& item = items[i];
+            QAction* action = actions[static_cast<qsizetype>(i)];
+            const TMenuItem* made = form_.*item.Field;
+            ASSERT_NE(made, nullptr) << Where(name_, item.Caption);
+            EXPECT_EQ(action->text(), Q(item.Caption)) << Where(name_, where);
+            EXPECT_EQ(static_cast<bool>(made->OnClick), item.OnClick != nullptr)
+                << Where(name_, item.Caption);
+            if (!item.Items.empty()) {
+                ASSERT_NE(action->menu(), nullptr) << Where(name_, item.Caption);
+                Items(item.Items, action->menu()->actions(), item.Caption);
+            }
+        }
+    }
+
+    // Every control: its bounds, in the design's font.
+    QWidget* Control(const TControl* control, const std::string& what) {
+        if (!control) {
+            ADD_FAILURE() << Where(name_, what) << " was not made";
+            return nullptr;
+        }
+        QWidget* widget = WidgetOf(*control);
+        EXPECT_EQ(widget->font().pixelSize(), -d_.Font.Height) << Where(name_, what);
+        return widget;
+    }
+
+    void Accessible(QWidget* widget, const TAccessibleText& text, const std::string& what) {
+        EXPECT_EQ(widget->accessibleName(), Q(text.Name)) << Where(name_, what);
+        EXPECT_EQ(widget->accessibleDescription(), Q(text.Description)) << Where(name_, what);
+    }
+
+    void Component(const EditDescription<F>& c, std::vector<std::pair<int, QWidget*>>& tabStops) {
+        const TEdit* edit = form_.*c.Field;
+        QWidget* widget = Control(edit, "an edit");
+        if (!widget) return;
+        EXPECT_EQ(widget->geometry(), Rect(c.Bounds)) << Where(name_, "an edit");
+        EXPECT_EQ(static_cast<bool>(edit->OnKeyPress), c.OnKeyPress != nullptr) << name_;
+        Accessible(widget, c.Accessible, "an edit");
+        tabStops.emplace_back(c.TabOrder, widget);
+    }
+
+    void Component(const ButtonDescription<F>& c, std::vector<std::pair<int, QWidget*>>& tabStops) {
+        const TButton* button = form_.*c.Field;
+        auto* widget = static_cast<QPushButton*>(Control(button, c.Caption));
+        if (!widget) return;
+        EXPECT_EQ(widget->geometry(), Rect(c.Bounds)) << Where(name_, c.Caption);
+        EXPECT_EQ(widget->text(), Q(c.Caption)) << name_;
+        EXPECT_EQ(static_cast<bool>(button->OnClick), c.OnClick != nullptr) << Where(name_, c.Caption);
+        // Enter clicks whichever button has the focus; none is the default
+        // otherwise.
+        EXPECT_TRUE(widget->autoDefault()) << Where(name_, c.Caption);
+        EXPECT_EQ(widget->isDefault(), widget->hasFocus()) << Where(name_, c.Caption);
+        tabStops.emplace_back(c.TabOrder, widget);
+    }
+
+    void Component(const MemoDescription<F>& c, std::vector<std::pair<int, QWidget*>>& tabStops) {
+        auto* memo = static_cast<QPlainTextEdit*>(Control(form_.*c.Field, "a memo"));
+        if (!memo) return;
+        EXPECT_EQ(memo->geometry(), Rect(c.Bounds)) << Where(name_, "a memo");
+        QString text;
+        for (const auto& line : c.Lines) text += Q(line) + u'\n';
+        EXPECT_EQ(memo->toPlainText(), text) << Where(name_, "a memo");
+        EXPECT_EQ(memo->verticalScrollBarPolicy(), c.ScrollBars == ssVertical || c.ScrollBars == ssBoth
+                                                       ? Qt::ScrollBarAlwaysOn
+                                                       : Qt::ScrollBarAlwaysOff)
+            << Where(name_, "a memo");
+        // Every memo wraps its lines and so never scrolls sideways; each takes typing.
+        EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << Where(name_, "a memo");
+        EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth) << Where(name_, "a memo");
+        EXPECT_FALSE(memo->isReadOnly()) << Where(name_, "a memo");
+        Accessible(memo, c.Accessible, "a memo");
+        tabStops.emplace_back(c.TabOrder, memo);
+    }
+
+    // A label takes the width its caption needs, whatever the stored width,
+    // and shows the caption whole inside the window.
+    void Component(const LabelDescription<F>& c, std::vector<std::pair<int, QWidget*>>&) {
+        auto* label = static_cast<QLabel*>(Control(form_.*c.Field, c.Caption));
+        if (!label) return;
+        const QRect at = label->geometry();
+        EXPECT_EQ(at.topLeft(), QPoint(c.Bounds.Left, c.Bounds.Top)) << Where(name_, c.Caption);
+        EXPECT_EQ(at.height(), c.Bounds.Height) << Where(name_, c.Caption);
+        EXPECT_EQ(label->text(), Q(c.Caption)) << name_;
+        EXPECT_GE(at.width(), label->fontMetrics().horizontalAdvance(Q(c.Caption)))
+            << Where(name_, c.Caption);
+        EXPECT_LE(at.right(), d_.ClientWidth - 1) << Where(name_, c.Caption);
+    }
+
+    void Component(const BevelDescription<F>& c, std::vector<std::pair<int, QWidget*>>&) {
+        QWidget* bevel = Control(form_.*c.Field, "a bevel");
+        if (bevel) {
+            EXPECT_EQ(bevel->geometry(), Rect(c.Bounds)) << Where(name_, "a bevel");
+        }
+    }
+
+    // A shown window has the focus in its first control by the stored order;
+    // Tab goes from each to the next, and from the last back to the first.
+    void TabOrder(std::vector<std::pair<int, QWidget*>> stops) {
+        std::sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (shown_ && !stops.empty()) {
+            EXPECT_EQ(window_->focusWidget(), stops.front().second) << Where(name_, "the first focus");
+        }
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            QWidget* from = stops[i].second;
+            QWidget* expected = stops[(i + 1) % stops.size()].second;
+            QWidget* next = from->nextInFocusChain();
+            while (next != from && std::none_of(stops.begin(), stops.end(),
+                                                [next](const auto& stop) { return stop.second == next; }))
+                next = next->nextInFocusChain();
+            EXPECT_EQ(next, expected) << Where(name_, "tab order") << " from stop " << i;
+        }
+    }
+
+    const F& form_;
+    const FormDescription<F>& d_;
+    QWidget* window_;
+    bool shown_;
+    std::string name_;
+};
+
+template <class F>
+void WalkAfreshAndShown() {
+    auto form = std::make_unique<F>();
+    const FormDescription<F>& description = FormDescriptionOf(form.get());
+    ApplyFormDescription(*form, description);
+    Walk<F>(*form, description, false).Everything();
+
+    form->OnShow = nullptr;
+    form->Show();
+    QWidget* window = WidgetOf(*form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // A window manager frames the window a moment after it maps.
+    if (description.Position == poDesigned)
+        WaitFor(
+            [&] { return window->frameGeometry().topLeft() == QPoint(description.Left, description.Top); });
+    Settle();
+    Walk<F>(*form, description, true).Everything();
+    form->Hide();
+    Settle();
 }
 
-TEST_F(StoredValuesTest, FormsKeepTheirCaptionsSizesFramesAndFont) {
-    struct Form {
-        forms::TForm* form;
-        QString caption;
-        int clientWidth, clientHeight;
-        bool dialog, minimize;
-    };
-    const Form forms[] = {
-        {Nobody, QStringLiteral("Тарабон. Программа-собеседник"), 514, 304, false, true},
-        {AboutTB, QStringLiteral("   О программе"), 161, 156, true, false},
-        {HelpTB, QStringLiteral("Как работает Тарабон?"), 505, 335, true, false},
-    };
-    for (const auto& f : forms) {
-        QWidget* window = WidgetOf(*f.form);
-        const Qt::WindowFlags flags = window->windowFlags();
-        EXPECT_EQ(window->windowTitle(), f.caption);
-        EXPECT_EQ(f.form->ClientWidth(), f.clientWidth) << f.caption.toStdString();
-        EXPECT_EQ(f.form->ClientHeight(), f.clientHeight) << f.caption.toStdString();
-        EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "resizable: " << f.caption.toStdString();
-        EXPECT_EQ(flags.testFlag(Qt::Dialog), f.dialog) << f.caption.toStdString();
-        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), f.minimize) << f.caption.toStdString();
-        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << f.caption.toStdString();
-        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << f.caption.toStdString();
-        EXPECT_EQ(window->font().pixelSize(), 11) << f.caption.toStdString();
-        EXPECT_EQ(window->font().families().value(0), QStringLiteral("MS Sans Serif"));
-    }
-    EXPECT_FALSE(WidgetOf(*Nobody)->windowIcon().isNull());
+TEST(StoredValuesTest, EveryStoredValueIsInTheWindowMadeOfIt) {
+    WalkAfreshAndShown<TNobody>();
+    WalkAfreshAndShown<TAboutTB>();
+    WalkAfreshAndShown<THelpTB>();
 }
 
 }  // namespace
