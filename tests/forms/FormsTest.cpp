@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -360,12 +361,18 @@ TEST_F(FormsTest, AppendedLinesComeIntoViewAndLongLinesWrap) {
     EXPECT_EQ(Memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
-TEST_F(FormsTest, MenuItemsRunTheirHandlersAndShowTheirMnemonic) {
-    ASSERT_NE(main->N2, nullptr);
-    EXPECT_EQ(main->N1->Caption(), "&Файл");
-    detail::ActionOf(*main->N2)->trigger();
+// The letters after "&" work as a person uses them: Alt with the entry's
+// letter opens its menu, the item's letter then runs its handler.
+TEST_F(FormsTest, MenuItemsRunTheirHandlersFromTheKeyboardByTheirLetters) {
+    main->events.clear();
+    QTest::sendKeyEvent(QTest::Click, ActiveWindow(), static_cast<Qt::Key>(0x0424), QStringLiteral("ф"),
+                        Qt::AltModifier);  // Alt+Ф: "&Файл"
     Settle();
-    EXPECT_EQ(main->events.back(), "menu");
+    ASSERT_NE(qobject_cast<QMenu*>(QApplication::activePopupWidget()), nullptr) << "Alt+Ф opened no menu";
+    EXPECT_TRUE(main->events.empty());
+    Type(QStringLiteral("п"));  // "&Пункт"
+    EXPECT_EQ(main->events, std::vector<std::string>{"menu"});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(FormsTest, AFailureInAHandlerIsShownAndTheProgramGoesOn) {

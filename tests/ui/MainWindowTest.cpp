@@ -283,14 +283,41 @@ TEST_F(MainWindowTest, TheEndOfTheTranscriptStaysInViewAndLongLinesWrap) {
     EXPECT_EQ(Transcript()->horizontalScrollBar()->maximum(), 0) << "no line is wider than the transcript";
 }
 
+// Counts the shows that reach a window.
+class ShowCount : public QObject {
+public:
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
+
+// The window manager minimises the window and restores it, as the person
+// asks it to. The toolkit shows the window again on the restore; the form
+// must not take that for a showing of its own, which would empty the
+// transcript and reseed the random source.
 TEST_F(MainWindowTest, MinimisingAndRestoringIsNotAnotherShow) {
     Type(QStringLiteral("Привет"));
     Press(Qt::Key_Return);
-    WidgetOf(*Nobody)->showMinimized();
+    Random().Seed(7);
+    ShowCount count;
+    WidgetOf(*Nobody)->installEventFilter(&count);
+    using Platform = QWindowSystemInterface;
+    Platform::handleWindowStateChanged<Platform::SynchronousDelivery>(WindowOf(*Nobody), Qt::WindowMinimized);
     Settle();
-    WidgetOf(*Nobody)->showNormal();
+    EXPECT_TRUE(WidgetOf(*Nobody)->isMinimized());
+    Platform::handleWindowStateChanged<Platform::SynchronousDelivery>(WindowOf(*Nobody), Qt::WindowNoState);
     Settle();
+    WidgetOf(*Nobody)->removeEventFilter(&count);
+    EXPECT_FALSE(WidgetOf(*Nobody)->isMinimized());
+    ASSERT_EQ(count.shows, 1)
+        << "the restore did not reach the window as a show: this test would prove nothing";
+
     EXPECT_EQ(Lines(TranscriptText()).size(), 2u);
+    RandomSource seeded;
+    seeded.Seed(7);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Random().Draw(1000000), seeded.Draw(1000000)) << "reseeded";
 }
 
 }  // namespace
