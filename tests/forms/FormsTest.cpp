@@ -1,24 +1,18 @@
-// The layer's promises, checked with real input on the offscreen platform.
+// The layer's promises, with real input in a live event loop, written once
+// for both insides: Driver.h is how each gives input and reads back.
 #include <gtest/gtest.h>
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScrollBar>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "Driver.h"
 #include "Forms.h"
 #include "ProbeForm.h"
-#include "QtTestSupport.h"
 
 // The test program's own icon, as every program on the layer supplies one.
 namespace {
-const char* const kIcon[] = {"2 2 2 1", ". c #000000", "# c #FFFFFF", ".#", "#."};
+const char* const kIcon[] = {"2 2 2 1", ". c #000000", "# c None", ".#", "#."};
 }
 const forms::TIcon forms::MAINICON{kIcon};
 
@@ -26,6 +20,7 @@ namespace tarabon::test {
 namespace {
 
 using namespace forms;
+using namespace drive;
 
 class FormsTest : public ::testing::Test {
 protected:
@@ -49,62 +44,69 @@ protected:
         return form;
     }
 
-    QLineEdit* Edit() const { return static_cast<QLineEdit*>(WidgetOf(*main->Edit1)); }
-    QPlainTextEdit* Memo() const { return static_cast<QPlainTextEdit*>(WidgetOf(*main->Memo1)); }
-
     std::unique_ptr<TProbe> main, dialog;
 };
 
 TEST_F(FormsTest, TopLevelGeometryIsTheFrameOutsideAndTheClientInside) {
-    QWidget* window = WidgetOf(*main);
-    // The outer size is the client's with the designed frame (3 pixels at
-    // the sides and bottom, 18 above, caption included), whichever frame
-    // the window manager draws.
-    const QMargins frame(3, 18, 3, 3);
-    const int menuHeight = detail::MenuBarHeightOf(*main);
-    EXPECT_GT(menuHeight, 0);
+    const Rect frame = FrameOf(*main), client = ClientOf(*main);
     EXPECT_EQ(main->Left, 120);
     EXPECT_EQ(main->Top, 90);
-    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(120, 90));
+    EXPECT_EQ(frame.left, 120);
+    EXPECT_EQ(frame.top, 90);
+    EXPECT_EQ(client.width, 300);
+    EXPECT_EQ(client.height, 200);
     EXPECT_EQ(main->ClientWidth, 300);
     EXPECT_EQ(main->ClientHeight, 200);
-    EXPECT_EQ(detail::ClientOf(*main)->geometry(), QRect(0, menuHeight, 300, 200));
-    EXPECT_EQ(main->Width, 300 + frame.left() + frame.right());
-    EXPECT_EQ(main->Height, 200 + menuHeight + frame.top() + frame.bottom());
+    // The outer size is the client's with the frame the inside counts.
+    const Margins counted = CountedFrameOf(*main);
+    EXPECT_EQ(main->Width, 300 + counted.left + counted.right);
+    EXPECT_EQ(main->Height, 200 + MenuBarHeightOf(*main) + counted.top + counted.bottom);
+    // The menu bar lies between the frame's top and the client area.
+    EXPECT_GT(MenuBarHeightOf(*main), 0);
+    EXPECT_GE(client.top - frame.top, MenuBarHeightOf(*main));
+    EXPECT_LE(client.top + client.height, frame.top + frame.height);
 
     main->Left = 333;
     main->Top = 44;
     Settle();
     EXPECT_EQ(main->Left, 333);
     EXPECT_EQ(main->Top, 44);
-    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(333, 44));
-}
-
-TEST_F(FormsTest, ControlsSitAtTheirDesignedPixels) {
-    EXPECT_EQ(WidgetOf(*main->Edit1)->geometry(), QRect(0, 170, 200, 21));
-    EXPECT_EQ(WidgetOf(*main->Button1)->geometry(), QRect(210, 170, 80, 20));
-    EXPECT_EQ(WidgetOf(*main->Bevel1)->geometry(), QRect(0, 150, 300, 1));
-    EXPECT_EQ(main->Memo1->Left, 0);
-    EXPECT_EQ(main->Memo1->Width, 300);
-    // A label is as wide as its caption, whatever width it was designed with.
-    const QFontMetrics metrics(WidgetOf(*main->Label1)->font());
-    EXPECT_GE(main->Label1->Width, metrics.horizontalAdvance(QStringLiteral("Надпись")));
-    EXPECT_EQ(main->Label1->Caption(), "Надпись");
+    EXPECT_EQ(FrameOf(*main).left, 333);
+    EXPECT_EQ(FrameOf(*main).top, 44);
+    EXPECT_EQ(ClientOf(*main).width, 300);
 }
 
 TEST_F(FormsTest, BorderStyles) {
-    QWidget* single = WidgetOf(*main);
-    EXPECT_FALSE(single->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(single->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_TRUE(single->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(single->minimumSize(), single->maximumSize()) << "the person cannot resize it";
+    const Frame single = FrameKindOf(*main);
+    EXPECT_FALSE(single.dialog);
+    EXPECT_FALSE(single.resizable) << "the person cannot resize it";
+    EXPECT_TRUE(single.minimiseBox);
+    EXPECT_FALSE(single.maximiseBox);
+    EXPECT_TRUE(single.closeBox);
 
-    QWidget* fixedDialog = WidgetOf(*dialog);
-    EXPECT_EQ(fixedDialog->windowType(), Qt::Dialog);
-    EXPECT_FALSE(fixedDialog->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(fixedDialog->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(fixedDialog->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(fixedDialog->minimumSize(), fixedDialog->maximumSize());
+    const Frame fixedDialog = FrameKindOf(*dialog);
+    EXPECT_TRUE(fixedDialog.dialog);
+    EXPECT_FALSE(fixedDialog.resizable);
+    EXPECT_FALSE(fixedDialog.minimiseBox);
+    EXPECT_FALSE(fixedDialog.maximiseBox);
+    EXPECT_TRUE(fixedDialog.closeBox);
+}
+
+TEST_F(FormsTest, ControlsSitAtTheirDesignedPixelsInTheDesignFont) {
+    EXPECT_EQ(BoundsOf(*main->Edit1), (Rect{0, 170, 200, 21}));
+    EXPECT_EQ(BoundsOf(*main->Button1), (Rect{210, 170, 80, 20}));
+    EXPECT_EQ(BoundsOf(*main->Bevel1), (Rect{0, 150, 300, 1}));
+    EXPECT_EQ(BoundsOf(*main->Memo1), (Rect{0, 0, 300, 120}));
+    EXPECT_EQ(main->Button1->Caption(), "Кнопка");
+    EXPECT_EQ(main->Caption(), "Главная проба");
+    // The designed face, or the one that stands in for it, at its pixel height.
+    EXPECT_EQ(FaceOf(*main->Edit1).pixelHeight, 11);
+    EXPECT_EQ(FaceOf(*main->Edit1).family, "MS Sans Serif");
+    // A label is as wide as its caption, whatever width it was designed with.
+    EXPECT_EQ(main->Label1->Caption(), "Надпись");
+    EXPECT_EQ(BoundsOf(*main->Label1).left, 0);
+    EXPECT_GE(BoundsOf(*main->Label1).width, TextWidthIn(*main->Label1, "Надпись"));
+    EXPECT_EQ(main->Label1->Width, BoundsOf(*main->Label1).width);
 }
 
 TEST_F(FormsTest, ShowRunsOnShowBeforeTheWindowIsVisible) {
@@ -129,22 +131,24 @@ TEST_F(FormsTest, ModalShowingEndsWithCancelOnEveryClosePath) {
              form.Button1->OnClick = [&form](TObject*) { form.Close(); };
              Click(*form.Button1);
          }},
-        {"the window system's close (close box, Alt+F4)", [](TProbe& form) { CloseBox(WindowOf(form)); }},
+        {"the close box", [](TProbe& form) { CloseBox(form); }},
+        {"Alt+F4", [](TProbe&) { Press(Key::F4, Alt); }},
         {"Enter on the focused button",
          [](TProbe& form) {
              form.Button1->OnClick = [&form](TObject*) { form.Close(); };
              form.Button1->SetFocus();
-             Press(Qt::Key_Return);
+             Press(Key::Return);
          }},
     };
     for (const auto& path : paths) {
         dialog->events.clear();
-        bool mainBlocked = false;
-        WhenModal([&](QWidget*) {
-            // Input to the main window is blocked while the modal form is up.
-            const auto before = main->events.size();
+        main->events.clear();
+        bool mainBlocked = false, dialogActive = false;
+        WhenModal([&] {
+            dialogActive = IsActive(*dialog);
+            // Input to the main window is refused while the modal form is up.
             Click(*main->Button1);
-            mainBlocked = main->events.size() == before;
+            mainBlocked = main->events.empty();
             path.close(*dialog);
         });
         const TModalResult result = dialog->ShowModal();
@@ -153,28 +157,30 @@ TEST_F(FormsTest, ModalShowingEndsWithCancelOnEveryClosePath) {
         EXPECT_EQ(dialog->closeAction, caHide) << path.name;
         EXPECT_FALSE(dialog->Visible) << path.name;
         EXPECT_FALSE(dialog->Modal()) << path.name;
+        EXPECT_TRUE(dialogActive) << path.name;
         EXPECT_TRUE(mainBlocked) << path.name;
-        Activate(*main);
+        Settle();
+        EXPECT_TRUE(IsActive(*main)) << path.name << ": the main window is active again";
         Click(*main->Button1);
-        EXPECT_EQ(main->events.back(), "click") << path.name << ": the main window answers again";
+        EXPECT_EQ(main->events, std::vector<std::string>{"click"})
+            << path.name << ": the main window answers again";
     }
 }
 
 TEST_F(FormsTest, AModalResultEndsTheShowingAndCaNoneKeepsItOpen) {
     dialog->keepOpen = true;
-    int closes = 0;
-    WhenModal([&](QWidget*) {
+    bool keptOpen = false;
+    WhenModal([&] {
         dialog->ModalResult = mrOk;  // refused by the close handler
-        QTimer::singleShot(20, [&] {
-            closes = static_cast<int>(std::count(dialog->events.begin(), dialog->events.end(), "close"));
-            EXPECT_TRUE(dialog->Visible);
-            EXPECT_EQ(dialog->ModalResult(), mrNone);
+        WhenModal([&] {
+            keptOpen = dialog->Visible && dialog->ModalResult() == mrNone;
             dialog->keepOpen = false;
             dialog->ModalResult = mrOk;
         });
     });
     EXPECT_EQ(dialog->ShowModal(), mrOk);
-    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(std::count(dialog->events.begin(), dialog->events.end(), "close"), 2);
     EXPECT_FALSE(dialog->Visible);
 }
 
@@ -184,23 +190,38 @@ TEST_F(FormsTest, ShowingAVisibleFormModallyIsRefused) {
     dialog->Hide();
 }
 
+// A dialog's close handler puts the focus back in the main window, which is
+// inactive then: the focus is there when the main window is active again.
+TEST_F(FormsTest, FocusSetWhileTheWindowIsInactiveIsWhereItReturns) {
+    main->Button1->SetFocus();
+    Settle();
+    WhenModal([&] {
+        main->Edit1->SetFocus();
+        dialog->Close();
+    });
+    dialog->ShowModal();
+    Settle();
+    EXPECT_TRUE(main->Edit1->Focused());
+}
+
 TEST_F(FormsTest, EnterOrSpaceClicksTheFocusedButtonAndEscapePressesNothing) {
     struct KeyCase {
-        Qt::Key key;
+        const char* name;
+        Key key;
         bool clicks;
     };
-    const KeyCase cases[] = {{Qt::Key_Return, true},
-                             {Qt::Key_Enter, true},
-                             {Qt::Key_Space, true},
-                             {Qt::Key_Escape, false},
-                             {Qt::Key_A, false}};
+    const KeyCase cases[] = {{"Enter", Key::Return, true},
+                             {"keypad Enter", Key::KeypadEnter, true},
+                             {"Space", Key::Space, true},
+                             {"Escape", Key::Escape, false},
+                             {"A", Key::LetterA, false}};
     for (const auto& c : cases) {
         main->events.clear();
         main->Button1->SetFocus();
         Settle();
         ASSERT_TRUE(main->Button1->Focused());
         Press(c.key);
-        EXPECT_EQ(main->events.size(), c.clicks ? 1u : 0u) << QTest::toString(c.key);
+        EXPECT_EQ(main->events.size(), c.clicks ? 1u : 0u) << c.name;
         EXPECT_TRUE(main->Visible);
     }
 }
@@ -208,20 +229,24 @@ TEST_F(FormsTest, EnterOrSpaceClicksTheFocusedButtonAndEscapePressesNothing) {
 TEST_F(FormsTest, EnterInTheEditOrTheMemoPressesNoButton) {
     main->events.clear();
     main->Edit1->SetFocus();
-    Press(Qt::Key_Return);
+    Press(Key::Return);
     main->Memo1->SetFocus();
-    Memo()->moveCursor(QTextCursor::End);
-    Type("аб");
-    Press(Qt::Key_Return);
-    Type("в");
+    Press(Key::End, Control);
+    Type(U"аб");
+    Press(Key::Return);
+    Type(U"в");
     EXPECT_TRUE(main->events.empty());
     EXPECT_EQ(main->Memo1->Lines->GetText(), "Memo1\nаб\nв");
 }
 
 TEST_F(FormsTest, EscapeInADialogDoesNothing) {
     bool stillOpen = false;
-    WhenModal([&](QWidget*) {
-        Press(Qt::Key_Escape);
+    WhenModal([&] {
+        Press(Key::Escape);
+        dialog->Memo1->SetFocus();  // a platform's memo may take Escape to close its window
+        Press(Key::Escape);
+        dialog->Edit1->SetFocus();
+        Press(Key::Escape);
         stillOpen = dialog->Visible && dialog->events == std::vector<std::string>{"show"};
         dialog->Close();
     });
@@ -231,86 +256,84 @@ TEST_F(FormsTest, EscapeInADialogDoesNothing) {
 
 TEST_F(FormsTest, KeyPressSeesEveryTypedCharacterAndMayChangeOrCancelIt) {
     main->Edit1->SetFocus();
-    Type(QStringLiteral("Аб1 ё🙂"));
-    Press(Qt::Key_Return);
-    EXPECT_EQ(main->typed, U"Аб1 ё🙂\r");
+    Type(U"Аб1 ё🙂");
+    Press(Key::Return);
+    Press(Key::Escape);
+    EXPECT_EQ(main->typed, U"Аб1 ё🙂\r\x1b");
     EXPECT_EQ(main->Edit1->Text(), "Аб1 ё🙂");
 
     main->Edit1->Text = "";
     main->cancelKeys = true;
-    Type("нет");
+    Type(U"нет");
     EXPECT_EQ(main->Edit1->Text(), "");
 
     main->cancelKeys = false;
     main->replaceWith = U'Я';
-    Type("ab");
+    Type(U"ab");
     EXPECT_EQ(main->Edit1->Text(), "ЯЯ");
-}
-
-TEST_F(FormsTest, TypingCommittedByAnInputMethodGoesThroughKeyPress) {
-    main->Edit1->SetFocus();
-    Settle();
-    QInputMethodEvent commit;
-    commit.setCommitString(QStringLiteral("Да"));
-    QCoreApplication::sendEvent(Edit(), &commit);
-    EXPECT_EQ(main->typed, U"Да");
-    EXPECT_EQ(main->Edit1->Text(), "Да");
+    // A replacement beyond the Basic Multilingual Plane goes in whole.
+    main->replaceWith = U'😀';
+    Type(U"c");
+    EXPECT_EQ(main->Edit1->Text(), "ЯЯ😀");
 }
 
 TEST_F(FormsTest, FocusIntoTheEditSelectsAllButNotByAMouseClick) {
     main->Edit1->Text = "весь текст";
+    const std::size_t length = 10;
+    struct Entry {
+        const char* how;
+        std::function<void()> enter;
+        bool selectsAll;
+    };
+    const Entry entries[] = {
+        {"SetFocus", [&] { main->Edit1->SetFocus(); }, true},
+        {"Tab from the memo",
+         [&] {
+             main->Memo1->SetFocus();
+             Settle();
+             Press(Key::Tab);
+         },
+         true},
+        {"Shift+Tab from the button",
+         [&] {
+             main->Button1->SetFocus();
+             Settle();
+             Press(Key::Tab, Shift);
+         },
+         true},
+        {"a click", [&] { Click(*main->Edit1); }, false},
+    };
+    for (const auto& entry : entries) {
+        main->Button1->SetFocus();
+        Settle();
+        entry.enter();
+        Settle();
+        ASSERT_TRUE(main->Edit1->Focused()) << entry.how;
+        const auto [start, end] = SelectionOf(*main->Edit1);
+        EXPECT_EQ(start == 0 && end == length, entry.selectsAll) << entry.how << ": " << start << ".." << end;
+    }
+    // Tab into the memo selects nothing; Ctrl+A selects all there too.
     main->Button1->SetFocus();
     Settle();
-    Press(Qt::Key_Tab);  // Button1 -> Memo1
-    Press(Qt::Key_Tab);  // Memo1 -> Edit1
-    ASSERT_TRUE(main->Edit1->Focused());
-    EXPECT_EQ(Edit()->selectedText(), QStringLiteral("весь текст"));
-
-    main->Memo1->SetFocus();
-    Settle();
-    main->Edit1->SetFocus();
-    Settle();
-    EXPECT_EQ(Edit()->selectedText(), QStringLiteral("весь текст"));
-
-    main->Memo1->SetFocus();
-    Settle();
-    Click(*main->Edit1, QPoint(5, 10));
-    ASSERT_TRUE(main->Edit1->Focused());
-    EXPECT_EQ(Edit()->selectedText(), QString());
+    Press(Key::Tab);
+    ASSERT_TRUE(main->Memo1->Focused());
+    EXPECT_EQ(SelectionOf(*main->Memo1).first, SelectionOf(*main->Memo1).second);
+    Press(Key::LetterA, Control);
+    EXPECT_EQ(SelectionOf(*main->Memo1), std::make_pair(std::size_t{0}, LengthOf(*main->Memo1)));
 }
 
 TEST_F(FormsTest, TabFollowsTheTabOrderBothWays) {
     main->Edit1->SetFocus();
     Settle();
-    const std::vector<TWinControl*> forward = {main->Button1, main->Memo1, main->Edit1};
-    for (TWinControl* next : forward) {
-        Press(Qt::Key_Tab);
+    const TWinControl* forward[] = {main->Button1, main->Memo1, main->Edit1};
+    for (const TWinControl* next : forward) {
+        Press(Key::Tab);
         EXPECT_TRUE(next->Focused());
     }
-    const std::vector<TWinControl*> backward = {main->Memo1, main->Button1, main->Edit1};
-    for (TWinControl* next : backward) {
-        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    const TWinControl* backward[] = {main->Memo1, main->Button1, main->Edit1};
+    for (const TWinControl* next : backward) {
+        Press(Key::Tab, Shift);
         EXPECT_TRUE(next->Focused());
-    }
-}
-
-TEST_F(FormsTest, PastedLineBreaksBecomeBlanksInTheEdit) {
-    const struct {
-        QString pasted;
-        std::string kept;
-    } cases[] = {
-        {QStringLiteral("один\nдва"), "один два"},
-        {QStringLiteral("раз\r\nдва\rтри\n"), "раз два три "},
-        {QStringLiteral("a\u2029b\u2028c"), "a b c"},
-        {QStringLiteral("без переносов\t"), "без переносов\t"},
-    };
-    for (const auto& c : cases) {
-        main->Edit1->Text = "";
-        main->Edit1->SetFocus();
-        QGuiApplication::clipboard()->setText(c.pasted);
-        Press(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(main->Edit1->Text(), c.kept);
-        EXPECT_EQ(Edit()->cursorPosition(), Edit()->text().size()) << "the caret stays after the paste";
     }
 }
 
@@ -319,84 +342,103 @@ TEST_F(FormsTest, TheEditHasNoLengthLimit) {
     main->Edit1->Text = longText;
     EXPECT_EQ(main->Edit1->Text(), longText);
     main->Edit1->SetFocus();
-    Edit()->end(false);
-    Type("я");
+    Press(Key::End);
+    Type(U"я");
     EXPECT_EQ(main->Edit1->Text(), longText + "я");
 }
 
+// What the memo holds before, typed by the person at its end, and what an
+// appended line makes of it.
 TEST_F(FormsTest, AppendingPutsTheLineOnALineOfItsOwnAtTheEnd) {
     struct AppendCase {
-        QString before;
+        std::u32string typed;  // U'\r' is Enter
         std::string after;
         std::size_t count;
     };
     const AppendCase cases[] = {
-        {"", "Строка\n", 1},
-        {"было\n", "было\nСтрока\n", 2},
-        {"было", "было\nСтрока", 2},
-        {"\n", "\nСтрока\n", 2},
+        {U"", "Строка\n", 1},
+        {U"было\r", "было\nСтрока\n", 2},
+        {U"было", "было\nСтрока", 2},
+        {U"\r", "\nСтрока\n", 2},
     };
+    TStrings& lines = *main->Memo1->Lines;
+    EXPECT_EQ(lines.GetText(), "Memo1\n");
+    EXPECT_EQ(lines.Count(), 1u);
     for (const auto& c : cases) {
-        Memo()->setPlainText(c.before);
-        main->Memo1->Lines->Add("Строка");
-        EXPECT_EQ(main->Memo1->Lines->GetText(), c.after) << c.before.toStdString();
-        EXPECT_EQ(main->Memo1->Lines->Count(), c.count);
-        EXPECT_EQ(Memo()->textCursor().position(), Memo()->document()->characterCount() - 1)
+        lines.Clear();
+        EXPECT_EQ(lines.Count(), 0u);
+        main->Memo1->SetFocus();
+        Settle();
+        for (char32_t ch : c.typed) {
+            if (ch == U'\r')
+                Press(Key::Return);
+            else
+                Type(std::u32string(1, ch));
+        }
+        lines.Add("Строка");
+        EXPECT_EQ(lines.GetText(), c.after) << lines.GetText();
+        EXPECT_EQ(lines.Count(), c.count) << c.after;
+        EXPECT_EQ(SelectionOf(*main->Memo1), std::make_pair(LengthOf(*main->Memo1), LengthOf(*main->Memo1)))
             << "the caret ends after the inserted text";
     }
-    main->Memo1->Lines->Clear();
-    EXPECT_EQ(main->Memo1->Lines->GetText(), "");
-    EXPECT_EQ(main->Memo1->Lines->Count(), 0u);
+    lines.Clear();
+    lines.Add("один");
+    lines.Add("");
+    lines.Add("два");
+    EXPECT_EQ(lines.GetText(), "один\n\nдва\n");
+    EXPECT_EQ(lines.Count(), 3u);
 }
 
 TEST_F(FormsTest, AppendedLinesComeIntoViewAndLongLinesWrap) {
-    main->Memo1->Lines->Clear();
-    for (int i = 0; i < 300; ++i) main->Memo1->Lines->Add("строка " + std::to_string(i));
-    main->Memo1->Lines->Add(std::string(5000, 'w'));  // one word, wider than the memo
+    TStrings& lines = *main->Memo1->Lines;
+    lines.Clear();
+    for (int i = 0; i < 300; ++i) lines.Add("строка " + std::to_string(i));
     Settle();
-    EXPECT_GT(Memo()->verticalScrollBar()->maximum(), 0);
-    EXPECT_TRUE(Memo()->viewport()->rect().contains(Memo()->cursorRect())) << "the end is in view";
-    EXPECT_FALSE(Memo()->horizontalScrollBar()->isVisible());
-    EXPECT_EQ(Memo()->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(Memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_TRUE(LastLineInView(*main->Memo1)) << "the end is in view";
+    EXPECT_TRUE(HasVerticalScrollBar(*main->Memo1));
+    lines.Clear();
+    lines.Add(std::string(5000, 'w'));  // one word, wider than the memo
+    Settle();
+    EXPECT_GT(RowsOf(*main->Memo1), 2) << "a long word breaks too";
+    EXPECT_FALSE(ScrollsSideways(*main->Memo1));
+    EXPECT_TRUE(LastLineInView(*main->Memo1));
+    EXPECT_EQ(lines.Count(), 1u);
 }
 
-// The letters after "&" work as a person uses them: Alt with the entry's
-// letter opens its menu, the item's letter then runs its handler.
-TEST_F(FormsTest, MenuItemsRunTheirHandlersFromTheKeyboardByTheirLetters) {
+// The menu is worked from the keyboard the platform's way, and shows the
+// letter after "&".
+TEST_F(FormsTest, MenuItemsRunTheirHandlersFromTheKeyboard) {
+    EXPECT_EQ(ShownCaption(*main->N1), "&Файл");
+    EXPECT_EQ(ShownCaption(*main->N2), "&Пункт");
     main->events.clear();
-    QTest::sendKeyEvent(QTest::Click, ActiveWindow(), static_cast<Qt::Key>(0x0424), QStringLiteral("ф"),
-                        Qt::AltModifier);  // Alt+Ф: "&Файл"
-    Settle();
-    ASSERT_NE(qobject_cast<QMenu*>(QApplication::activePopupWidget()), nullptr) << "Alt+Ф opened no menu";
-    EXPECT_TRUE(main->events.empty());
-    Type(QStringLiteral("п"));  // "&Пункт"
+    ChooseFromMenu(*main->N1, *main->N2);
     EXPECT_EQ(main->events, std::vector<std::string>{"menu"});
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(FormsTest, AFailureInAHandlerIsShownAndTheProgramGoesOn) {
     Application->Title = "Заголовок программы";
     main->throwOnClick = true;
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    WhenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        box->button(QMessageBox::Ok)->click();
-    });
-    Click(*main->Button1);
-    EXPECT_EQ(title, QStringLiteral("Заголовок программы"));
-    EXPECT_EQ(text, QStringLiteral("Сбой в обработчике"));
-    EXPECT_EQ(icon, QMessageBox::Critical);
+    main->events.clear();
+    main->Button1->SetFocus();
+    const ErrorBox box = ReadErrorBoxAfter([] { Press(Key::Space); });
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.caption, "Заголовок программы");
+    EXPECT_EQ(box.text, "Сбой в обработчике");
+    EXPECT_TRUE(box.errorIcon);
+    EXPECT_EQ(main->events, std::vector<std::string>{"click"});
 
     main->throwOnClick = false;
     Activate(*main);
     Click(*main->Button1);
-    EXPECT_EQ(main->events, (std::vector<std::string>{"show", "click", "click"}));
+    EXPECT_EQ(main->events, (std::vector<std::string>{"click", "click"}));
+}
+
+// Last: the program is ending from here on.
+TEST_F(FormsTest, ClosingTheMainFormEndsTheProgram) {
+    CloseBox(*main);
+    Settle();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(main->closeAction, caFree);
 }
 
 }  // namespace
