@@ -5,9 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh package
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARABON_BUILD_TESTS=OFF -DTARABON_BUILD_BENCH=OFF >/dev/null
-cmake --build build-package --parallel
+cmake --preset package >/dev/null
+cmake --build --preset package --parallel
 (cd build-package && cpack -G DEB -B "$PWD/../dist" >/dev/null)
 rm -rf dist/_CPack_Packages
 ls "$PWD"/dist/*.deb

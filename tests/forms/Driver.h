@@ -45,7 +45,7 @@ struct ErrorBox {
 ErrorBox ReadErrorBoxAfter(const std::function<void()>& trigger);
 
 // --- What the platform shows.
-bool IsActive(const forms::TForm& form);
+bool IsActive(const forms::TForm& form);  // or becomes so within a moment
 Rect FrameOf(const forms::TForm& form);   // the outer frame, on the screen
 Rect ClientOf(const forms::TForm& form);  // where the controls lie, on the screen
 int MenuBarHeightOf(const forms::TForm& form);

@@ -127,7 +127,10 @@ ErrorBox ReadErrorBoxAfter(const std::function<void()>& trigger) {
     return read;
 }
 
-bool IsActive(const forms::TForm& form) { return QApplication::activeWindow() == WidgetOf(form); }
+// A window manager hands the activation on a moment after it is asked.
+bool IsActive(const forms::TForm& form) {
+    return WaitFor([&] { return QApplication::activeWindow() == WidgetOf(form); }, 2000);
+}
 
 Rect FrameOf(const forms::TForm& form) {
     const QRect r = WidgetOf(form)->frameGeometry();
