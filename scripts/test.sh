@@ -52,8 +52,11 @@ windows() {
 # The fuzzers run for a time, not a count: they start once the other
 # builds are done, so as not to spend their seconds waiting for the CPU.
 fuzz() {
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz --parallel "$jobs"
+  local preset
+  for preset in fuzz fuzz-asan; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" --parallel "$jobs"
+  done
   local stage
   for stage in asan windows; do
     while [ ! -e "$logs/$stage.built" ] && kill -0 "${pid_of[$stage]}" 2>/dev/null; do sleep 1; done

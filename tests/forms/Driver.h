@@ -44,6 +44,10 @@ struct ErrorBox {
 // Runs `trigger`, reads the error box it shows, and closes the box.
 ErrorBox ReadErrorBoxAfter(const std::function<void()>& trigger);
 
+// Handles events until `condition` holds, two seconds at most; whether it
+// came to hold. A window manager moves a window a moment after it is asked.
+bool Eventually(const std::function<bool()>& condition);
+
 // --- What the platform shows.
 bool IsActive(const forms::TForm& form);  // or becomes so within a moment
 Rect FrameOf(const forms::TForm& form);   // the outer frame, on the screen

@@ -68,7 +68,7 @@ TEST_F(FormsTest, TopLevelGeometryIsTheFrameOutsideAndTheClientInside) {
 
     main->Left = 333;
     main->Top = 44;
-    Settle();
+    Eventually([&] { return FrameOf(*main).left == 333 && FrameOf(*main).top == 44; });
     EXPECT_EQ(main->Left, 333);
     EXPECT_EQ(main->Top, 44);
     EXPECT_EQ(FrameOf(*main).left, 333);

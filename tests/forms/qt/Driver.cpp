@@ -47,6 +47,7 @@ std::pair<Qt::Key, QString> MnemonicOf(const forms::TMenuItem& item) {
 }  // namespace
 
 void Settle() { test::Settle(); }
+bool Eventually(const std::function<bool()>& condition) { return WaitFor(condition, 2000); }
 void Activate(const forms::TForm& form) { test::Activate(form); }
 
 void Press(Key key, unsigned modifiers) {

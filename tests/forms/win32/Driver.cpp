@@ -70,6 +70,15 @@ LONG_PTR StyleOf(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
 
 void Settle() { SettleFor(60); }
 
+bool Eventually(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        SettleFor(20);
+    }
+    return true;
+}
+
 void Activate(const forms::TForm& form) {
     SetForegroundWindow(HandleOf(form));
     SetActiveWindow(HandleOf(form));
