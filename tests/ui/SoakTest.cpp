@@ -1,8 +1,10 @@
 // Long sessions in process: 100,000 says of random lines (empty, huge,
-// every script, control characters) in four sessions of 25,000, a new
-// dialog every 1,000; and each dialog opened and closed 1,000 times.
-// Nothing crashes, every clear starts the transcript empty, and memory at
-// the end is what it was after the first clear or the first round.
+// every script, control characters), a new dialog every 1,000; and, in a
+// process of its own, each dialog opened and closed 1,000 times. Nothing
+// crashes, every clear starts the transcript empty, and memory at the end
+// is what it was after the first clear or the first round. The says are
+// one session, not several shorter ones: a 10 % bound over 100,000 says
+// catches a leak of about 30 bytes a say.
 #include <malloc.h>
 #include <unistd.h>
 #include <QMessageBox>
@@ -44,14 +46,12 @@ QString RandomLine(std::mt19937& random) {
     return line;
 }
 
-// One session of random says. Four of them, each its own seed, run side by
-// side as processes of their own (see tests/CMakeLists.txt).
-class SoakSession : public ProgramTest, public ::testing::WithParamInterface<int> {};
+class SoakTest : public ProgramTest {};
 
-TEST_P(SoakSession, ALongSessionNeitherCrashesNorGrows) {
-    std::mt19937 random(2026 + static_cast<unsigned>(GetParam()));
+TEST_F(SoakTest, ALongSessionNeitherCrashesNorGrows) {
+    std::mt19937 random(2026);
     long afterFirstClear = 0, afterLastClear = 0;
-    const int says = 25000;
+    const int says = 100000;
     for (int say = 1; say <= says; ++say) {
         Replika()->setText(RandomLine(random));
         QTest::keyClick(WindowOf(*Nobody), Qt::Key_Return);
@@ -69,10 +69,6 @@ TEST_P(SoakSession, ALongSessionNeitherCrashesNorGrows) {
                 afterLastClear);
     EXPECT_LE(afterLastClear, afterFirstClear * 11 / 10);
 }
-
-INSTANTIATE_TEST_SUITE_P(Sessions, SoakSession, ::testing::Range(0, 4));
-
-class SoakTest : public ProgramTest {};
 
 TEST_F(SoakTest, TheDialogsOpenedAThousandTimesEachNeitherCrashNorGrow) {
     long afterFirstRound = 0;
