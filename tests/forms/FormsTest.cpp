@@ -8,6 +8,7 @@
 
 #include "Driver.h"
 #include "Forms.h"
+#include "ProbeFixture.h"
 #include "ProbeForm.h"
 
 // The test program's own icon, as every program on the layer supplies one.
@@ -22,30 +23,7 @@ namespace {
 using namespace forms;
 using namespace drive;
 
-class FormsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        main = Make(bsSingle, true);
-        dialog = Make(bsDialog, false);
-        Application->MainForm = main.get();
-        main->Show();
-        Activate(*main);
-    }
-    void TearDown() override {
-        dialog.reset();
-        main.reset();
-        Application->MainForm = nullptr;
-        Settle();
-    }
-
-    static std::unique_ptr<TProbe> Make(TFormBorderStyle style, bool menu) {
-        auto form = std::make_unique<TProbe>();
-        ApplyFormDescription(*form, ProbeDescription(style, menu));
-        return form;
-    }
-
-    std::unique_ptr<TProbe> main, dialog;
-};
+class FormsTest : public ProbeFormsTest {};
 
 TEST_F(FormsTest, TopLevelGeometryIsTheFrameOutsideAndTheClientInside) {
     const Rect frame = FrameOf(*main), client = ClientOf(*main);

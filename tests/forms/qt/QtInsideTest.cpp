@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Forms.h"
+#include "ProbeFixture.h"
 #include "ProbeForm.h"
 #include "QtTestSupport.h"
 
@@ -17,22 +18,9 @@ namespace {
 
 using namespace forms;
 
-class QtInsideTest : public ::testing::Test {
+class QtInsideTest : public ProbeFormsTest {
 protected:
-    void SetUp() override {
-        ApplyFormDescription(*main, ProbeDescription(bsSingle, true));
-        Application->MainForm = main.get();
-        main->Show();
-        Activate(*main);
-    }
-    void TearDown() override {
-        main.reset();
-        Application->MainForm = nullptr;
-        Settle();
-    }
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(WidgetOf(*main->Edit1)); }
-
-    std::unique_ptr<TProbe> main = std::make_unique<TProbe>();
 };
 
 TEST_F(QtInsideTest, TypingCommittedByAnInputMethodGoesThroughKeyPress) {

@@ -14,6 +14,7 @@
 
 #include "Driver.h"
 #include "Forms.h"
+#include "ProbeFixture.h"
 #include "ProbeForm.h"
 #include "detail/TestAccess.h"
 
@@ -23,24 +24,7 @@ namespace {
 using namespace forms;
 using detail::HandleOf;
 
-class DpiTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ApplyFormDescription(*main, ProbeDescription(bsSingle, true));
-        ApplyFormDescription(*dialog, ProbeDescription(bsDialog, false));
-        Application->MainForm = main.get();
-        main->Show();
-        drive::Activate(*main);
-    }
-    void TearDown() override {
-        dialog.reset();
-        main.reset();
-        Application->MainForm = nullptr;
-        drive::Settle();
-    }
-
-    std::unique_ptr<TProbe> main = std::make_unique<TProbe>(), dialog = std::make_unique<TProbe>();
-};
+class DpiTest : public ProbeFormsTest {};
 
 // The DPI this run is meant for (the Wine prefix's LogPixels), so that a
 // run at 144 fails where the platform gave 96 after all.

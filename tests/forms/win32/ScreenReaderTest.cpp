@@ -15,6 +15,7 @@
 
 #include "Driver.h"
 #include "Forms.h"
+#include "ProbeFixture.h"
 #include "ProbeForm.h"
 #include "detail/TestAccess.h"
 
@@ -24,24 +25,7 @@ namespace {
 using namespace forms;
 using detail::HandleOf;
 
-class ScreenReaderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ApplyFormDescription(*main, ProbeDescription(bsSingle, true));
-        ApplyFormDescription(*dialog, ProbeDescription(bsDialog, false));
-        Application->MainForm = main.get();
-        main->Show();
-        drive::Activate(*main);
-    }
-    void TearDown() override {
-        dialog.reset();
-        main.reset();
-        Application->MainForm = nullptr;
-        drive::Settle();
-    }
-
-    std::unique_ptr<TProbe> main = std::make_unique<TProbe>(), dialog = std::make_unique<TProbe>();
-};
+class ScreenReaderTest : public ProbeFormsTest {};
 
 // UI Automation's notification, as the stand-in for it sees it.
 struct Raised {
