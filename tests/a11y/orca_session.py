@@ -24,10 +24,10 @@ gi.require_version("Atspi", "2.0")
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 from gi.repository import Atspi, GLib  # noqa: E402
 
+# The windows' names and the walk of the bus's tree are the tree test's.
+from screen_reader import ABOUT, HELP, MAIN, children, pump, walk  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-MAIN = "Тарабон. Программа-собеседник"
-HELP = "Как работает Тарабон?"
-ABOUT = "   О программе"
 HELP_FIRST_LINE = "Программа Тарабон - пример простейшей необучаемой программы-собеседника."
 HELP_LAST_WORDS = "https://example.org/tarabon/sobesedniki/"
 ABOUT_LABELS = ["Тарабон", "Программа-собеседник", "Разработчики, 2026", "tarabon@example.org",
@@ -187,32 +187,6 @@ class Session:
                     text = node.get_text_iface()
                     return text.get_text(0, text.get_character_count())
         return ""
-
-def pump(seconds):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.02)
-
-
-def children(node):
-    try:
-        return [c for c in (node.get_child_at_index(i) for i in range(node.get_child_count())) if c]
-    except GLib.GError:
-        return []
-
-
-def walk(node):
-    yield node
-    for child in children(node):
-        yield from walk(child)
-
-
-def states(node):
-    return {state.value_nick for state in node.get_state_set().get_states()}
-
 
 def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)

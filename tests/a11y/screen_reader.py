@@ -79,7 +79,11 @@ def states(node):
 
 
 def children(node):
-    return [c for c in (node.get_child_at_index(i) for i in range(node.get_child_count())) if c]
+    # A window that closes meanwhile takes its children with it.
+    try:
+        return [c for c in (node.get_child_at_index(i) for i in range(node.get_child_count())) if c]
+    except GLib.GError:
+        return []
 
 
 def walk(node):
