@@ -56,19 +56,25 @@ done
 kill -TERM "$APP_PID"
 wait_exit; check_eq "$EXIT_CODE" 0 "exit code after SIGTERM"
 
+# Ends the program by SIGTERM: exit code 0, and how soon, printed (a hang is
+# wait_exit's bound).
+end_by_sigterm() {  # what was going on
+  local started
+  started=$(date +%s%N)
+  kill -TERM "$APP_PID"
+  wait_exit
+  check_eq "$EXIT_CODE" 0 "exit code after SIGTERM $1"
+  echo "SIGTERM $1: $(( ($(date +%s%N) - started) / 1000000 )) ms"
+}
+
 # --- SIGTERM while a flood of typed keys is still being worked through.
 # The second is the program's; a sanitizer build's leak scan at exit is not.
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" start_app
 xdotool type --delay 0 "$(head -c 20000 /dev/zero | tr '\0' a)" &
 TYPER=$!
 sleep 8
-started=$(date +%s%N)
-kill -TERM "$APP_PID"
-wait_exit
-ended=$(date +%s%N)
+end_by_sigterm "under a flood of typed keys"
 kill "$TYPER" 2>/dev/null; wait "$TYPER" 2>/dev/null
-check_eq "$EXIT_CODE" 0 "exit code after SIGTERM under a flood of keys"
-echo "SIGTERM under a flood of typed keys: $(( (ended - started) / 1000000 )) ms"
 
 # --- No session bus named: none is started, nothing is left behind. What
 # this run could leave is looked for where it would be: a bus that an
@@ -93,12 +99,7 @@ check_eq "$(cd "$XDG_RUNTIME_DIR" && find home tmp -mindepth 1 | grep -i dbus)" 
 # wait_exit's bound is what tells a hang.
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" start_app
 python3 "$(dirname "$0")/key_flood.py" 200000 || fail "the key flood could not be sent"
-started=$(date +%s%N)
-kill -TERM "$APP_PID"
-wait_exit
-took=$(( ($(date +%s%N) - started) / 1000000 ))
-check_eq "$EXIT_CODE" 0 "exit code after SIGTERM under 200,000 key events"
-echo "SIGTERM after 200,000 key events: $took ms"
+end_by_sigterm "after 200,000 key events"
 
 # --- A second SIGTERM while the program ends is ignored: exit code 0, not
 # death by the signal, however soon after the first it comes.
@@ -129,23 +130,13 @@ for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/bus" ] && break; sleep 0.05; done
   "$TARABON" >/dev/null 2>"$XDG_RUNTIME_DIR/mute.log" &
   APP_PID=$!
   sleep 0.3
-  started=$(date +%s%N)
-  kill -TERM "$APP_PID"
-  wait_exit
-  took=$(( ($(date +%s%N) - started) / 1000000 ))
-  check_eq "$EXIT_CODE" 0 "exit code after SIGTERM while the bus keeps silent"
-  echo "SIGTERM while the bus keeps silent: $took ms"
+  end_by_sigterm "while the bus keeps silent"
 
   start_app
   grep -q 'the session bus does not answer' "$XDG_RUNTIME_DIR/app.log" || fail "no word of the silent bus"
   say "Привет"
   expect_transcript 2 $'Человек: Привет\nТарабон: Очень приятно Вас видеть.' "a say without the silent bus"
-  started=$(date +%s%N)
-  kill -TERM "$APP_PID"
-  wait_exit
-  took=$(( ($(date +%s%N) - started) / 1000000 ))
-  check_eq "$EXIT_CODE" 0 "exit code after SIGTERM beside a silent bus"
-  echo "SIGTERM beside a silent bus: $took ms"
+  end_by_sigterm "beside a silent bus"
 ) || exit 1
 kill "$MUTE_BUS"; wait "$MUTE_BUS" 2>/dev/null
 rm -f "$XDG_RUNTIME_DIR/bus"
