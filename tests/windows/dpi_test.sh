@@ -23,10 +23,8 @@ TARABON_TEST_DPI=144 timeout 120 wine "$FORMS_TESTS" --gtest_filter='*Dpi*' >"$X
 
 wine "$TARABON" >/dev/null 2>>"$XDG_RUNTIME_DIR/app.log" &
 APP_PID=$!
-for _ in 1 2 3 4 5 6; do
-  MAIN=$(wait_window "Тарабон. Программа-собеседник") && break
-done
-[ -n "$MAIN" ] || fail "the main window did not appear"
+# Wine's first start of a program can take most of a minute.
+MAIN=$(wait_window "Тарабон. Программа-собеседник" 60) || fail "the main window did not appear"
 sleep 0.5
 # 514 x 304 designed, the menu bar above the client area.
 check_eq "$(xwininfo -id "$MAIN" | awk '/Width:/ {print $2}')" 771 "the main window's client width at 144"

@@ -68,10 +68,8 @@ cmp -s "$(winepath -u "$icon" 2>/dev/null)" "$ICON" || fail "the listed icon is 
 start_app() {
   wine start /wait "$(winepath -w "$shortcut")" >/dev/null 2>>"$XDG_RUNTIME_DIR/app.log" &
   APP_PID=$!
-  for _ in 1 2 3 4 5 6; do
-    MAIN=$(wait_window "Тарабон. Программа-собеседник") && break
-  done
-  [ -n "$MAIN" ] || fail "the installed program's window did not appear"
+  # Wine's first start of a program can take most of a minute.
+  MAIN=$(wait_window "Тарабон. Программа-собеседник" 60) || fail "the installed program's window did not appear"
   sleep 0.5
 }
 start_app
