@@ -47,7 +47,7 @@ windows() {
     cmake --build --preset "$preset" --parallel "$jobs"
   done
   touch "$logs/windows.built"
-  ctest --preset windows --parallel 2
+  ctest --preset windows --parallel 4
 }
 # The fuzzers run for a time, not a count: they start once the other
 # builds are done, so as not to spend their seconds waiting for the CPU.

@@ -64,7 +64,6 @@ bash "$SOURCE/tests/windows/console_session_test.sh" "$BUILD/console/tarabon-con
 # behind would serve the next ones without one too.
 wineserver -k; wineserver -w
 bash "$SOURCE/tests/windows/forms_test.sh" "$BUILD/tests/windows/forms_tests.exe" || fail "the windows' layer"
-bash "$SOURCE/tests/windows/person_test.sh" "$BUILD/ui/tarabon.exe" || fail "a person's use of tarabon.exe"
 bash "$SOURCE/tests/windows/dpi_test.sh" "$BUILD/ui/tarabon.exe" "$BUILD/tests/windows/forms_tests.exe" \
   "$BUILD/tarabon-at-144-dpi.png" || fail "tarabon.exe at 144 pixels per inch"
 

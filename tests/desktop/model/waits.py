@@ -1,0 +1,52 @@
+"""The one bounded wait: a condition asked again until it holds or its time
+is up. Every test waits through it, so that a slow machine costs time, not
+a verdict, and a hang costs the bound, not the whole run."""
+import time
+
+
+class Failure(Exception):
+    """A behaviour did not hold. Its message says what was expected."""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def check_equal(got, expected, what):
+    if got != expected:
+        raise Failure(f"{what}: {got!r}, not {expected!r}")
+
+
+def wait_until(condition, seconds, what, every=0.05):
+    """Asks condition() until it returns something true and returns that;
+    raises Failure naming `what` once `seconds` have passed. A condition
+    that raises OSError or Failure counts as not yet."""
+    end = time.monotonic() + seconds
+    last = None
+    while True:
+        try:
+            found = condition()
+        except (OSError, Failure) as problem:
+            found, last = None, problem
+        if found:
+            return found
+        if time.monotonic() >= end:
+            raise Failure(f"{what}: not within {seconds:g} s" + (f" ({last})" if last else ""))
+        time.sleep(every)
+
+
+def settled(read, quiet, seconds, what):
+    """Waits until read() has given the same value for `quiet` seconds (a
+    window manager done moving a window, a log done growing) and returns it.
+    The quiet is the condition; `seconds` bounds the whole wait."""
+    end = time.monotonic() + seconds
+    value, since = read(), time.monotonic()
+    while time.monotonic() < end:
+        time.sleep(0.05)
+        now = read()
+        if now != value:
+            value, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return value
+    raise Failure(f"{what}: still changing after {seconds:g} s")
