@@ -19,7 +19,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
-#include "detail/TestAccess.h"
+#include "qt/detail/TestAccess.h"
 
 namespace {
 

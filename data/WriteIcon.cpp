@@ -9,8 +9,8 @@
 #include <string>
 
 #include "ProgramIcon.h"
-#include "detail/WindowIcon.h"
 #include "detail/XpmImage.h"
+#include "qt/detail/WindowIcon.h"
 
 namespace {
 // The map as SVG: one square per run of pixels, crisp at any size.

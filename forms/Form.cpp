@@ -3,8 +3,15 @@
 #include <stdexcept>
 
 #include "Application.h"
-#include "detail/FormWindow.h"
 #include "detail/Inside.h"
+
+// The one shared file that needs the form's window whole: the inside's
+// own, checked here against the concept of what the shared code needs.
+#ifdef _WIN32
+#include "win32/detail/FormWindow.h"
+#else
+#include "qt/detail/FormWindow.h"
+#endif
 
 namespace forms {
 

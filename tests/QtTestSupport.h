@@ -14,7 +14,7 @@
 
 #include "Control.h"
 #include "Form.h"
-#include "detail/TestAccess.h"
+#include "qt/detail/TestAccess.h"
 
 namespace tarabon::test {
 

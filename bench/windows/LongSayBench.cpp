@@ -15,7 +15,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
-#include "detail/TestAccess.h"
+#include "win32/detail/TestAccess.h"
 
 namespace {
 

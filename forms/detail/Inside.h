@@ -7,9 +7,11 @@
 // Besides these, an inside defines the member functions of the public classes
 // that the shared code leaves to it (TApplication, TControl and TWinControl,
 // TEdit, TMemo and TStrings, TButton, TLabel, TBevel, TMenuItem, TMainMenu),
-// ReportFailure, and the private parts of the menus (detail/MenuNative.h).
+// ReportFailure, and the private parts of the menus (its detail/MenuNative.h).
 // Each inside has the same files: a diff of the two folders shows what one
-// has and the other lacks.
+// has and the other lacks. Beside them, the Qt inside has a wing, qt/linux/,
+// of what only Linux desktops need (the X window manager, the Wayland caption
+// bar, the session bus, the ending signals, why Qt cannot start).
 #pragma once
 
 #include <concepts>
@@ -35,7 +37,7 @@ class NativeControl;
 // A form's top-level window, behind the form's native control
 // (detail/FormWindow.h of the inside).
 class FormWindow;
-// The nested event loop of one modal showing (detail/FormWindow.h).
+// The nested event loop of one modal showing (detail/FormWindow.h of the inside).
 class ModalLoop;
 
 // A new form's window, hidden.

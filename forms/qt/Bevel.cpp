@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "Form.h"
-#include "detail/FormWindow.h"
+#include "qt/detail/FormWindow.h"
 
 namespace forms {
 

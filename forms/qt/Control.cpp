@@ -1,7 +1,7 @@
 #include "Control.h"
 
 #include "Form.h"
-#include "detail/FormWindow.h"
+#include "qt/detail/FormWindow.h"
 
 namespace forms {
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "Form.h"
-#include "detail/FormWindow.h"
+#include "qt/detail/FormWindow.h"
 
 namespace forms {
 

@@ -4,8 +4,8 @@
 #include <QFont>
 
 #include "Application.h"
-#include "detail/FormWindow.h"
-#include "detail/WindowIcon.h"
+#include "qt/detail/FormWindow.h"
+#include "qt/detail/WindowIcon.h"
 
 namespace forms::detail {
 

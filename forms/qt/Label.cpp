@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "Form.h"
-#include "detail/FormWindow.h"
+#include "qt/detail/FormWindow.h"
 
 namespace forms {
 

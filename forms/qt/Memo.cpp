@@ -8,7 +8,7 @@
 
 #include "Form.h"
 #include "detail/Announce.h"
-#include "detail/FormWindow.h"
+#include "qt/detail/FormWindow.h"
 
 namespace forms {
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "Form.h"
-#include "detail/FormWindow.h"
-#include "detail/MenuNative.h"
+#include "qt/detail/FormWindow.h"
+#include "qt/detail/MenuNative.h"
 
 namespace forms {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "detail/FormWindow.h"
+#include "win32/detail/FormWindow.h"
 
 namespace forms {
 

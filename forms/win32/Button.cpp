@@ -1,7 +1,7 @@
 #include "Button.h"
 
 #include "Form.h"
-#include "detail/NativeControl.h"
+#include "win32/detail/NativeControl.h"
 
 namespace forms {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "Form.h"
-#include "detail/FormWindow.h"
+#include "win32/detail/FormWindow.h"
 
 namespace forms {
 

@@ -2,7 +2,7 @@
 // it, Enter and Escape kept from the form, select-all on focus entry.
 #include "Edit.h"
 
-#include "detail/NativeControl.h"
+#include "win32/detail/NativeControl.h"
 
 #include "Form.h"
 

@@ -1,5 +1,5 @@
 #include "FormDescription.h"
-#include "detail/FormWindow.h"
+#include "win32/detail/FormWindow.h"
 
 namespace forms::detail {
 

@@ -2,7 +2,7 @@
 // kept from it, and its lines.
 #include "Memo.h"
 
-#include "detail/NativeControl.h"
+#include "win32/detail/NativeControl.h"
 
 #include "Form.h"
 #include "detail/Announce.h"

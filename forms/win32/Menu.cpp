@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "Form.h"
-#include "detail/FormWindow.h"
-#include "detail/MenuNative.h"
+#include "win32/detail/FormWindow.h"
+#include "win32/detail/MenuNative.h"
 
 namespace forms {
 

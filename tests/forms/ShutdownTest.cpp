@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Forms.h"
-#include "detail/TestAccess.h"
+#include "qt/detail/TestAccess.h"
 
 namespace {
 const char* const kIcon[] = {"1 1 1 1", ". c #000000", "."};

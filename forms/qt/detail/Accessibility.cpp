@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "FormDescription.h"
-#include "FormWindow.h"
-#include "Notice.h"
+#include "qt/detail/FormWindow.h"
+#include "qt/detail/Notice.h"
 
 namespace forms::detail {
 

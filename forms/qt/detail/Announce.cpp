@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include "Memo.h"
-#include "NativeControl.h"
-#include "Notice.h"
 #include "detail/Inside.h"
+#include "qt/detail/NativeControl.h"
+#include "qt/detail/Notice.h"
 
 namespace forms::detail {
 

@@ -1,7 +1,7 @@
 #include <QMessageBox>
 
-#include "NativeControl.h"
 #include "detail/Inside.h"
+#include "qt/detail/NativeControl.h"
 
 namespace forms::detail {
 

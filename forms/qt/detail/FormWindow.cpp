@@ -1,4 +1,4 @@
-#include "FormWindow.h"
+#include "qt/detail/FormWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,8 +10,8 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "CaptionBar.h"
-#include "WindowManager.h"
+#include "qt/linux/CaptionBar.h"
+#include "qt/linux/WindowManager.h"
 
 namespace forms::detail {
 

@@ -12,7 +12,7 @@
 #include "Form.h"
 #include "Types.h"
 #include "detail/Inside.h"
-#include "detail/NativeControl.h"
+#include "qt/detail/NativeControl.h"
 
 class QMenuBar;
 

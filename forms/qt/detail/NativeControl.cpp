@@ -1,4 +1,4 @@
-#include "NativeControl.h"
+#include "qt/detail/NativeControl.h"
 
 namespace forms::detail {
 

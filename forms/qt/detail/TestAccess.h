@@ -9,8 +9,8 @@
 #include "Control.h"
 #include "Form.h"
 #include "Menu.h"
-#include "detail/FormWindow.h"
-#include "detail/MenuNative.h"
+#include "qt/detail/FormWindow.h"
+#include "qt/detail/MenuNative.h"
 
 namespace forms::detail {
 

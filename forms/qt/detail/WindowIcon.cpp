@@ -1,4 +1,4 @@
-#include "WindowIcon.h"
+#include "qt/detail/WindowIcon.h"
 
 #include <QPixmap>
 #include <algorithm>

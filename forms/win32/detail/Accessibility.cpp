@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "FormDescription.h"
-#include "detail/FormWindow.h"
-#include "detail/NativeControl.h"
+#include "win32/detail/FormWindow.h"
+#include "win32/detail/NativeControl.h"
 
 // The annotation service's identifiers, defined here.
 #include <initguid.h>

@@ -3,9 +3,9 @@
 // element (the platform's provider for its window), and only while a client
 // listens, so that without a screen reader it costs nothing.
 #include "Memo.h"
-#include "UiAutomation.h"
 #include "detail/Inside.h"
-#include "detail/NativeControl.h"
+#include "win32/detail/NativeControl.h"
+#include "win32/detail/UiAutomation.h"
 
 namespace forms::detail {
 

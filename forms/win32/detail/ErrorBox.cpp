@@ -1,5 +1,5 @@
 #include "detail/Inside.h"
-#include "detail/NativeControl.h"
+#include "win32/detail/NativeControl.h"
 
 namespace forms::detail {
 

@@ -2,10 +2,10 @@
 #include <exception>
 
 #include "Application.h"
-#include "detail/FormWindow.h"
-#include "detail/MenuNative.h"
-#include "detail/WindowIcon.h"
 #include "detail/XpmImage.h"
+#include "win32/detail/FormWindow.h"
+#include "win32/detail/MenuNative.h"
+#include "win32/detail/WindowIcon.h"
 
 namespace forms::detail {
 

@@ -11,7 +11,7 @@
 #include "Form.h"
 #include "Types.h"
 #include "detail/Inside.h"
-#include "detail/NativeControl.h"
+#include "win32/detail/NativeControl.h"
 
 namespace forms::detail {
 

@@ -1,6 +1,6 @@
-#include "detail/NativeControl.h"
+#include "win32/detail/NativeControl.h"
 
-#include "detail/FormWindow.h"
+#include "win32/detail/FormWindow.h"
 
 namespace forms::detail {
 

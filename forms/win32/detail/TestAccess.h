@@ -8,9 +8,9 @@
 #include <string>
 
 #include "Control.h"
-#include "detail/FormWindow.h"
-#include "detail/NativeControl.h"
-#include "detail/UiAutomation.h"
+#include "win32/detail/FormWindow.h"
+#include "win32/detail/NativeControl.h"
+#include "win32/detail/UiAutomation.h"
 
 namespace forms::detail {
 

@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "detail/NativeControl.h"
+#include "win32/detail/NativeControl.h"
 
 namespace forms::detail {
 

@@ -1,4 +1,4 @@
-#include "WindowIcon.h"
+#include "win32/detail/WindowIcon.h"
 
 #include <cstdint>
 

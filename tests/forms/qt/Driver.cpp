@@ -15,7 +15,7 @@
 #include <QTextLayout>
 
 #include "QtTestSupport.h"
-#include "detail/TestAccess.h"
+#include "qt/detail/TestAccess.h"
 
 namespace tarabon::test::drive {
 

@@ -16,7 +16,7 @@
 #include "Forms.h"
 #include "ProbeFixture.h"
 #include "ProbeForm.h"
-#include "detail/TestAccess.h"
+#include "win32/detail/TestAccess.h"
 
 namespace tarabon::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <vector>
 
-#include "detail/MenuNative.h"
-#include "detail/TestAccess.h"
+#include "win32/detail/MenuNative.h"
+#include "win32/detail/TestAccess.h"
 
 namespace tarabon::test::drive {
 

@@ -12,7 +12,7 @@
 #include "Driver.h"
 #include "Forms.h"
 #include "ProbeForm.h"
-#include "detail/TestAccess.h"
+#include "win32/detail/TestAccess.h"
 
 namespace tarabon::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "CaptionBar.h"
+#include "qt/linux/CaptionBar.h"
 
 #include <QGuiApplication>
 #include <QLabel>

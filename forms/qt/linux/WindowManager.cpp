@@ -1,4 +1,4 @@
-#include "WindowManager.h"
+#include "qt/linux/WindowManager.h"
 
 #include <xcb/xcb.h>
 

@@ -2,7 +2,7 @@
 // Qt waits on a bus without a bound: a socket that accepts and never
 // answers (a frozen bus daemon) would keep the program from ever showing a
 // window, so the bus is asked once, briefly, before Qt is let near it.
-#include "SessionBus.h"
+#include "qt/linux/SessionBus.h"
 
 #include <fcntl.h>
 #include <poll.h>
