@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cwchar>
+#include <string_view>
 
 namespace tarabon::console {
 
@@ -53,21 +54,55 @@ void WriteAll(const char* text, std::size_t size) {
 
 unsigned char Ignore(EditLine*, int) { return CC_NORM; }
 
-// The keys each terminal sends for them: xterm's, the VT220's and rxvt's,
-// as tmux, GNU screen and PuTTY use them under any TERM.
+// The keys each terminal sends for them: xterm's and the VT220's, rxvt's,
+// st's and PuTTY's, as tmux and GNU screen pass them on under any TERM.
+// libedit never sends the keypad-transmit string, so the terminal stays in
+// the normal cursor-key mode: there the plain arrows come as ESC [ D and
+// ESC [ C, which libedit binds itself, and ESC O D and ESC O C come only
+// from PuTTY's Ctrl+Left and Ctrl+Right (in the application mode they
+// would be the plain arrows). Tab is a character of the line like any
+// other: the person's line reaches the engine as typed.
 struct Binding {
     const char* keys;
     const char* function;
 };
 constexpr Binding kBindings[] = {
-    {"^W", "ed-delete-prev-word"}, {"^U", "vi-kill-line-prev"},         {"\033[1~", "ed-move-to-beg"},
-    {"\033[7~", "ed-move-to-beg"}, {"\033[H", "ed-move-to-beg"},        {"\033OH", "ed-move-to-beg"},
-    {"\033[4~", "ed-move-to-end"}, {"\033[8~", "ed-move-to-end"},       {"\033[F", "ed-move-to-end"},
-    {"\033OF", "ed-move-to-end"},  {"\033[3~", "ed-delete-next-char"},  {"\033[1;5D", "ed-prev-word"},
-    {"\033[5D", "ed-prev-word"},   {"\033Od", "ed-prev-word"},          {"\033[1;3D", "ed-prev-word"},
-    {"\033[1;5C", "em-next-word"}, {"\033[5C", "em-next-word"},         {"\033Oc", "em-next-word"},
-    {"\033[1;3C", "em-next-word"}, {"\033[200~", "tarabon-paste-mark"}, {"\033[201~", "tarabon-paste-mark"},
+    {"^W", "ed-delete-prev-word"},
+    {"^U", "vi-kill-line-prev"},
+    {"^I", "ed-insert"},
+    // Home: VT220 and PuTTY, rxvt, xterm in the normal and the application mode.
+    {"\033[1~", "ed-move-to-beg"},
+    {"\033[7~", "ed-move-to-beg"},
+    {"\033[H", "ed-move-to-beg"},
+    {"\033OH", "ed-move-to-beg"},
+    // End, the same four ways.
+    {"\033[4~", "ed-move-to-end"},
+    {"\033[8~", "ed-move-to-end"},
+    {"\033[F", "ed-move-to-end"},
+    {"\033OF", "ed-move-to-end"},
+    // Delete: the VT220's, and st's in the normal keypad mode.
+    {"\033[3~", "ed-delete-next-char"},
+    {"\033[P", "ed-delete-next-char"},
+    // Ctrl+Left and Ctrl+Right: xterm's, the older xterm's, rxvt's, PuTTY's;
+    // Alt+Left and Alt+Right as xterm sends them.
+    {"\033[1;5D", "ed-prev-word"},
+    {"\033[5D", "ed-prev-word"},
+    {"\033Od", "ed-prev-word"},
+    {"\033OD", "ed-prev-word"},
+    {"\033[1;3D", "ed-prev-word"},
+    {"\033[1;5C", "em-next-word"},
+    {"\033[5C", "em-next-word"},
+    {"\033Oc", "em-next-word"},
+    {"\033OC", "em-next-word"},
+    {"\033[1;3C", "em-next-word"},
+    {"\033[200~", "tarabon-paste-mark"},
+    {"\033[201~", "tarabon-paste-mark"},
 };
+
+// The marks around a pasted block, followed byte by byte as they pass: in
+// a paste, CR LF is one line end, as it is read from a pipe.
+constexpr std::string_view kPasteStart = "\033[200~";
+constexpr std::string_view kPasteEnd = "\033[201~";
 
 }  // namespace
 
@@ -192,6 +227,7 @@ int LineEditor::Read(wchar_t* character) {
             return -1;
         }
         if (got == 0) return 0;
+        if (!TakeByte(static_cast<unsigned char>(byte))) continue;
         const std::size_t taken = std::mbrtowc(character, &byte, 1, &decoding_);
         if (taken == static_cast<std::size_t>(-2)) continue;  // more bytes to come
         if (taken == static_cast<std::size_t>(-1)) {
@@ -200,6 +236,30 @@ int LineEditor::Read(wchar_t* character) {
         }
         return 1;
     }
+}
+
+namespace {
+// How far `byte` takes a match of `mark`, `matched` bytes of it so far. The
+// marks' bytes do not repeat their own start, so a byte that breaks a match
+// can only begin a new one.
+std::size_t Matched(std::string_view mark, std::size_t matched, unsigned char byte) {
+    if (static_cast<unsigned char>(mark[matched]) == byte) return matched + 1;
+    return static_cast<unsigned char>(mark[0]) == byte ? 1 : 0;
+}
+}  // namespace
+
+bool LineEditor::TakeByte(unsigned char byte) {
+    pasteStart_ = Matched(kPasteStart, pasteStart_, byte);
+    pasteEnd_ = Matched(kPasteEnd, pasteEnd_, byte);
+    if (pasteStart_ == kPasteStart.size()) pasteStart_ = 0, inPaste_ = true;
+    if (pasteEnd_ == kPasteEnd.size()) pasteEnd_ = 0, inPaste_ = false;
+    // The CR ended the line already; its LF would end another, empty one.
+    // libedit has the terminal swap the two (CR for LF, LF for CR) while it
+    // edits, so the pair may come either way round.
+    const bool isEnd = byte == '\r' || byte == '\n';
+    const bool secondOfPair = isEnd && pastedLineEnd_ != 0 && pastedLineEnd_ != byte;
+    pastedLineEnd_ = inPaste_ && isEnd && !secondOfPair ? byte : 0;
+    return !secondOfPair;
 }
 
 LineSource::Result LineEditor::Next(std::string_view& line) {

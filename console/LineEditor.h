@@ -38,6 +38,8 @@ public:
 private:
     LineEditor() = default;
     int Read(wchar_t* character);
+    // Follows the paste marks; false for a byte to pass over.
+    bool TakeByte(unsigned char byte);
     void Stop();
 
     editline* editor_ = nullptr;
@@ -53,6 +55,9 @@ private:
     sigset_t original_{};  // the signal mask before the editor
     sigset_t waking_{};    // the signal mask while waiting for a key
     int error_ = 0;
+    std::size_t pasteStart_ = 0, pasteEnd_ = 0;  // bytes of each mark matched so far
+    bool inPaste_ = false;
+    unsigned char pastedLineEnd_ = 0;  // a CR or LF just read inside a paste, else 0
 };
 
 }  // namespace tarabon::console

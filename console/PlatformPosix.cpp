@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -31,6 +32,19 @@ bool AtTerminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) ==
 
 std::unique_ptr<ByteSink> StandardSink(int fd) { return std::make_unique<FileSink>(fd); }
 
+namespace {
+// A dumb terminal cannot move the cursor back along a line; Emacs's shell
+// buffer (comint) edits the line itself and echoes what was typed, so an
+// editor of ours would show every line twice. Both get plain lines, read
+// as the terminal's own line discipline delivers them.
+bool EditingWanted() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return false;
+    const char* emacs = std::getenv("INSIDE_EMACS");
+    return emacs == nullptr || std::strstr(emacs, "comint") == nullptr;
+}
+}  // namespace
+
 struct Terminal::Parts {
     std::unique_ptr<LineEditor> editor;
     std::optional<RecodedLines> recodedLines;
@@ -46,7 +60,7 @@ Terminal::Terminal(const char* program, bool atTerminal, LineSource& reader, Byt
     parts_->lines = &reader;
     parts_->out = &out;
     parts_->err = &err;
-    if (atTerminal) {
+    if (atTerminal && EditingWanted()) {
         // Under the C locale the terminal's letters are taken as UTF-8, for
         // line editing to move over Cyrillic whole.
         if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
