@@ -24,11 +24,12 @@ bool AtTerminal();
 std::unique_ptr<ByteSink> StandardSink(int fd);
 
 // The lines and the two outputs as the session sees them: at a terminal
-// through the line editor, in another character set through conversion; at
-// a Windows console through the console's own calls.
+// through the line editor, else read in blocks from `input`; in another
+// character set through conversion; at a Windows console through the
+// console's own calls.
 class Terminal {
 public:
-    Terminal(const char* program, bool atTerminal, LineSource& reader, ByteSink& out, ByteSink& err);
+    Terminal(const char* program, bool atTerminal, ByteSource& input, ByteSink& out, ByteSink& err);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;

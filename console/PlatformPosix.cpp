@@ -46,6 +46,8 @@ bool EditingWanted() {
 }  // namespace
 
 struct Terminal::Parts {
+    std::optional<RecodedSource> recodedInput;
+    std::optional<LineReader> reader;
     std::unique_ptr<LineEditor> editor;
     std::optional<RecodedLines> recodedLines;
     std::optional<RecodedSink> recodedOut, recodedErr;
@@ -54,10 +56,9 @@ struct Terminal::Parts {
     ByteSink* err = nullptr;
 };
 
-Terminal::Terminal(const char* program, bool atTerminal, LineSource& reader, ByteSink& out, ByteSink& err)
+Terminal::Terminal(const char* program, bool atTerminal, ByteSource& input, ByteSink& out, ByteSink& err)
     : parts_(std::make_unique<Parts>()) {
     const std::string charset = LocaleCharsetToConvert();
-    parts_->lines = &reader;
     parts_->out = &out;
     parts_->err = &err;
     if (atTerminal && EditingWanted()) {
@@ -65,15 +66,20 @@ Terminal::Terminal(const char* program, bool atTerminal, LineSource& reader, Byt
         // line editing to move over Cyrillic whole.
         if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
         parts_->editor = LineEditor::Open(program);
-        if (parts_->editor) parts_->lines = parts_->editor.get();
+    }
+    if (parts_->editor) {
+        parts_->lines = parts_->editor.get();
+        // The editor's lines are short: each is converted as it comes.
+        if (!charset.empty()) parts_->lines = &parts_->recodedLines.emplace(*parts_->lines, charset);
+    } else {
+        // Converted a block at a time beneath the reader, which holds only UTF-8.
+        ByteSource* source = &input;
+        if (!charset.empty()) source = &parts_->recodedInput.emplace(input, charset);
+        parts_->lines = &parts_->reader.emplace(*source);
     }
     if (!charset.empty()) {
-        parts_->recodedLines.emplace(*parts_->lines, charset);
-        parts_->recodedOut.emplace(out, charset);
-        parts_->recodedErr.emplace(err, charset);
-        parts_->lines = &*parts_->recodedLines;
-        parts_->out = &*parts_->recodedOut;
-        parts_->err = &*parts_->recodedErr;
+        parts_->out = &parts_->recodedOut.emplace(out, charset);
+        parts_->err = &parts_->recodedErr.emplace(err, charset);
     }
 }
 

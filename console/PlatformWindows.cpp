@@ -32,6 +32,7 @@ std::unique_ptr<ByteSink> StandardSink(int fd) {
 // The Windows console edits the line itself; each stream that is a console
 // is read or written by the console's calls, the others as given.
 struct Terminal::Parts {
+    std::optional<LineReader> reader;
     std::unique_ptr<ByteSource> console;
     std::optional<LineReader> consoleLines;
     std::unique_ptr<ByteSink> consoleOut, consoleErr;
@@ -40,9 +41,9 @@ struct Terminal::Parts {
     ByteSink* err = nullptr;
 };
 
-Terminal::Terminal(const char*, bool, LineSource& reader, ByteSink& out, ByteSink& err)
+Terminal::Terminal(const char*, bool, ByteSource& input, ByteSink& out, ByteSink& err)
     : parts_(std::make_unique<Parts>()) {
-    parts_->lines = &reader;
+    parts_->lines = &parts_->reader.emplace(input);
     parts_->out = &out;
     parts_->err = &err;
     if (IsConsole(STDIN_FILENO)) {

@@ -49,9 +49,8 @@ int Converse(const ConsoleOptions& options) {
     settings.explainInStep = OutputsMeet(STDOUT_FILENO, STDERR_FILENO);
 
     FileSource input(STDIN_FILENO);
-    LineReader reader(input);
     FileSink outFile(STDOUT_FILENO), errFile(STDERR_FILENO);
-    Terminal terminal(kProgram, settings.greet, reader, outFile, errFile);
+    Terminal terminal(kProgram, settings.greet, input, outFile, errFile);
     BlockWriter out(terminal.Out()), err(terminal.Err());
     const SessionOutcome outcome = RunSession(terminal.Lines(), out, err, settings);
     terminal.Close();  // an ending signal takes effect here

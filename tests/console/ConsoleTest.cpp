@@ -74,6 +74,23 @@ protected:
         return std::system(command.c_str());
     }
 
+    // The environment of a KOI8-R locale, made for this test.
+    std::string KoiLocale() {
+        const fs::path locales = dir / "locales";
+        fs::create_directories(locales);
+        if (!fs::exists(locales / "ru_RU.KOI8-R"))
+            RunShell("localedef -i ru_RU -f KOI8-R \"" + (locales / "ru_RU.KOI8-R").string() +
+                     "\" 2>/dev/null");
+        EXPECT_TRUE(fs::exists(locales / "ru_RU.KOI8-R")) << "localedef made no KOI8-R locale";
+        return "LOCPATH='" + locales.string() + "' LC_ALL=ru_RU.KOI8-R";
+    }
+    // `text` in the character set of `environment`, as UTF-8.
+    std::string FromLocale(const std::string& environment, const std::string& text) {
+        if (environment.find("KOI8-R") == std::string::npos) return text;
+        RunShell("iconv -f KOI8-R -t UTF-8 \"$O\" >\"$O.back\"", text);
+        return ReadFile(dir / "out.back");
+    }
+
     fs::path dir;
 };
 
@@ -273,6 +290,62 @@ TEST_F(ConsoleTest, MemoryRunsOutWithOneLineAndWhatWasAnsweredWritten) {
         if (c.outSize != 0) {
             EXPECT_EQ(out.size(), c.outSize) << c.shell;
         }
+    }
+}
+
+// Out of memory under another character set, as under UTF-8, the output
+// ends on the last say answered whole: a long line converted, answered and
+// converted back, then nothing of the line that did not fit.
+TEST_F(ConsoleTest, MemoryRunningOutEndsOnTheLastWholeSayInEveryLocale) {
+#ifdef TARABON_SANITIZED
+    GTEST_SKIP() << "a memory limit cannot hold a sanitized program";
+#endif
+    struct Case {
+        std::string environment;
+        std::string toLocale;  // a filter from UTF-8 into the locale's character set
+    };
+    const Case cases[] = {{"LC_ALL=C.UTF-8", "cat"}, {KoiLocale(), "iconv -t KOI8-R"}};
+    for (const auto& [environment, toLocale] : cases) {
+        const std::string shell =
+            "ulimit -v 300000; { printf 'Привет\\n' | " + toLocale +
+            "; head -c 40M /dev/zero | tr '\\0' 'a'; echo; head -c 400M /dev/zero; } | " + environment +
+            " \"$C\" >\"$O\" 2>\"$E\"; echo ${PIPESTATUS[1]} >\"$RC\"";
+        ASSERT_EQ(RunShell(shell), 0) << shell;
+        EXPECT_EQ(std::stoi(ReadFile(dir / "rc")), 1) << environment;
+        EXPECT_EQ(ReadFile(dir / "err"), "tarabon-console: memory exhausted\n") << environment;
+        // The 40 MB line is answered; the 400 MB one leaves no trace.
+        const std::string out = FromLocale(environment, ReadFile(dir / "out"));
+        const std::vector<std::string> lines = Lines(out);
+        ASSERT_EQ(lines.size(), 4u) << environment;
+        EXPECT_EQ(lines[0] + "\n" + lines[1], "Человек: Привет\nТарабон: Очень приятно Вас видеть.");
+        EXPECT_EQ(lines[2], "Человек: " + std::string(40 << 20, 'a')) << environment;
+        EXPECT_TRUE(lines[3].starts_with("Тарабон: ")) << environment;
+        EXPECT_EQ(out.back(), '\n') << environment;
+    }
+}
+
+// A huge line under KOI8-R needs no more memory than the same text under
+// UTF-8: a limit the one passes, the other passes too, answered.
+TEST_F(ConsoleTest, AHugeLineInAnotherCharacterSetFitsWhereItFitsInUtf8) {
+#ifdef TARABON_SANITIZED
+    GTEST_SKIP() << "a memory limit cannot hold a sanitized program";
+#endif
+    // 36 MB of Cyrillic in UTF-8 (19 MB in KOI8-R), thanked at the end.
+    ASSERT_EQ(
+        RunShell("{ yes 'слово слово слово' | head -n 1000000 | tr '\\n' ' '; echo спасибо; } >\"$O.utf8\"; "
+                 "iconv -t KOI8-R \"$O.utf8\" >\"$O.koi8\"; echo $? >\"$RC\""),
+        0);
+    ASSERT_EQ(std::stoi(ReadFile(dir / "rc")), 0);
+    const std::string environments[] = {"LC_ALL=C.UTF-8", KoiLocale()};
+    const std::string inputs[] = {"$O.utf8", "$O.koi8"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string shell = "ulimit -v 150000; " + environments[i] + " \"$C\" <\"" + inputs[i] +
+                                  "\" 2>\"$E\" | tail -c 100 >\"$O\"; echo ${PIPESTATUS[0]} >\"$RC\"";
+        ASSERT_EQ(RunShell(shell), 0) << shell;
+        EXPECT_EQ(std::stoi(ReadFile(dir / "rc")), 0) << environments[i] << ": " << ReadFile(dir / "err");
+        const std::vector<std::string> lines = Lines(FromLocale(environments[i], ReadFile(dir / "out")));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "Тарабон: На здоровье!") << environments[i];
     }
 }
 
