@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <new>
+#include <optional>
 
 namespace tarabon::console {
 
@@ -70,6 +71,38 @@ private:
     std::array<std::size_t, kSlots + 1> ends_{};
 };
 
+// Each explanation line made once, but those of a withdrawn row, which
+// name the row too.
+class ExplanationLines {
+public:
+    ExplanationLines() {
+        for (std::size_t entry = 1; entry <= FilledKeyRowCount; ++entry)
+            keyword_[entry] = Explanation({AnswerKind::Keyword, entry, 0}) + '\n';
+        for (std::size_t entry = 1; entry <= QuestionAnswerCount; ++entry)
+            question_[entry] = Explanation({AnswerKind::Question, entry, 0}) + '\n';
+        for (std::size_t entry = 1; entry <= StatementAnswerCount; ++entry)
+            statement_[entry] = Explanation({AnswerKind::Statement, entry, 0}) + '\n';
+    }
+    void Append(const AnswerChoice& choice, BlockWriter& to) const {
+        switch (choice.kind) {
+            case AnswerKind::Keyword:
+                return to.Append(keyword_[choice.entry]);
+            case AnswerKind::Question:
+                if (choice.withdrawnRow == 0) return to.Append(question_[choice.entry]);
+                to.Append(Explanation(choice));
+                return to.Append('\n');
+            case AnswerKind::Statement:
+                break;
+        }
+        to.Append(statement_[choice.entry]);
+    }
+
+private:
+    std::array<std::string, FilledKeyRowCount + 1> keyword_;
+    std::array<std::string, QuestionAnswerCount + 1> question_;
+    std::array<std::string, StatementAnswerCount + 1> statement_;
+};
+
 SessionOutcome Converse(LineSource& in, BlockWriter& out, BlockWriter& err, const SessionSettings& settings) {
     using End = SessionOutcome::End;
     const auto failed = [](End end, const BlockWriter& writer) {
@@ -83,6 +116,9 @@ SessionOutcome Converse(LineSource& in, BlockWriter& out, BlockWriter& err, cons
     std::array<AnswerChoice, kBatch> choices;
     RandomSource& random = Random();
     const AnswerLines answers;
+    BlockWriter& explained = settings.explainIntoOutput ? out : err;
+    std::optional<ExplanationLines> explanations;
+    if (settings.explain) explanations.emplace();
     while (true) {
         // Before waiting for the next line, the answers so far must be out:
         // a program that talks to us line by line waits for them.
@@ -104,9 +140,8 @@ SessionOutcome Converse(LineSource& in, BlockWriter& out, BlockWriter& err, cons
             out.Append(answers.Line(choices[i], !settings.explain && i + 1 < count));
             if (out.Failed()) return failed(End::WriteFailed, out);
             if (!settings.explain) continue;
-            err.Append(Explanation(choices[i]));
-            err.Append('\n');
-            if (settings.explainInStep) {
+            explanations->Append(choices[i], explained);
+            if (settings.explainInStep && !settings.explainIntoOutput) {
                 if (!out.Flush()) return failed(End::WriteFailed, out);
                 if (!err.Flush()) return failed(End::ExplainFailed, err);
             }

@@ -14,6 +14,10 @@ struct SessionSettings {
     // Each explanation written out beside its answer, so that the two keep
     // their order where both streams reach one place; else both go in blocks.
     bool explainInStep = false;
+    // Both streams reach the very same place: each explanation goes into the
+    // output's own block after its answer, so the order holds without a
+    // write for every line.
+    bool explainIntoOutput = false;
 };
 
 struct SessionOutcome {

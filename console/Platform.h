@@ -16,6 +16,10 @@ void TakeStandardStreams();
 // reach terminals: there the order of their lines shows.
 bool OutputsMeet(int out, int err);
 
+// True where the two descriptors reach the very same file, pipe or
+// terminal: what goes to either may go through one of them, in one order.
+bool OutputsShared(int out, int err);
+
 // A person's terminal (on Windows, a console) on standard input and output.
 bool AtTerminal();
 

@@ -28,6 +28,12 @@ bool OutputsMeet(int out, int err) {
     return isatty(out) == 1 && isatty(err) == 1;
 }
 
+bool OutputsShared(int out, int err) {
+    struct stat a {
+    }, b{};
+    return fstat(out, &a) == 0 && fstat(err, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool AtTerminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
 std::unique_ptr<ByteSink> StandardSink(int fd) { return std::make_unique<FileSink>(fd); }

@@ -22,6 +22,8 @@ void TakeStandardStreams() {
 // its answer, as where they meet.
 bool OutputsMeet(int, int) { return true; }
 
+bool OutputsShared(int, int) { return false; }
+
 bool AtTerminal() { return IsConsole(STDIN_FILENO) && IsConsole(STDOUT_FILENO); }
 
 std::unique_ptr<ByteSink> StandardSink(int fd) {

@@ -47,6 +47,7 @@ int Converse(const ConsoleOptions& options) {
     settings.explain = options.explain;
     settings.greet = AtTerminal();
     settings.explainInStep = OutputsMeet(STDOUT_FILENO, STDERR_FILENO);
+    settings.explainIntoOutput = OutputsShared(STDOUT_FILENO, STDERR_FILENO);
 
     FileSource input(STDIN_FILENO);
     FileSink outFile(STDOUT_FILENO), errFile(STDERR_FILENO);

@@ -349,12 +349,13 @@ TEST_F(ConsoleTest, AHugeLineInAnotherCharacterSetFitsWhereItFitsInUtf8) {
     }
 }
 
-// With --explain, each explanation is written out beside its answer only
-// where both streams reach one place; elsewhere both go in large blocks.
-TEST_F(ConsoleTest, ExplanationsGoInBlocksUnlessBothStreamsMeet) {
+// With --explain the explanations go in large blocks wherever the two
+// streams go: into the output's own block after each answer where both reach
+// one file or pipe, so that each stands right after its say.
+TEST_F(ConsoleTest, ExplanationsGoInBlocksAndInOrderWhereBothStreamsMeet) {
     struct Case {
         std::string redirections;
-        bool inStep;
+        bool meet;
     };
     const Case cases[] = {
         {">\"$O\" 2>\"$E\"", false},
@@ -366,16 +367,20 @@ TEST_F(ConsoleTest, ExplanationsGoInBlocksUnlessBothStreamsMeet) {
         // LeakSanitizer cannot run under strace.
         const std::string shell =
             "export ASAN_OPTIONS=detect_leaks=0; seq 2000 | strace -f -qq -e trace=write -o \"$O.trace\" "
-            "\"$C\" --explain " +
+            "\"$C\" --explain --seed 3 " +
             c.redirections + "; echo $? >\"$RC\"";
         ASSERT_EQ(RunShell(shell), 0) << shell;
         EXPECT_EQ(std::stoi(ReadFile(dir / "rc")), 0) << shell;
         const std::string trace = ReadFile(dir / "out.trace");
         const auto writes = static_cast<std::size_t>(std::count(trace.begin(), trace.end(), '\n'));
-        if (c.inStep) {
-            EXPECT_GE(writes, 4000u) << c.redirections;
-        } else {
-            EXPECT_LE(writes, 20u) << c.redirections;
+        EXPECT_LE(writes, 20u) << c.redirections;
+        if (!c.meet) continue;
+        const std::vector<std::string> lines = Lines(ReadFile(dir / "out"));
+        ASSERT_EQ(lines.size(), 3u * 2000) << c.redirections;
+        for (std::size_t say = 0; say < 2000; ++say) {
+            ASSERT_EQ(lines[3 * say], "Человек: " + std::to_string(say + 1)) << c.redirections;
+            ASSERT_TRUE(lines[3 * say + 1].starts_with("Тарабон: ")) << c.redirections;
+            ASSERT_TRUE(lines[3 * say + 2].starts_with("statement answer ")) << c.redirections;
         }
     }
 }
