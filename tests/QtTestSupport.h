@@ -5,6 +5,8 @@
 #include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QPaintEvent>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +83,33 @@ inline void Click(const forms::TControl& control, QPoint at = {}) {
                       widget->mapTo(widget->window(), local));
     Settle();
 }
+
+// Adds up the pixels that paint events cover in one window, widget by
+// widget, while it lives.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+
+    qint64 In(const QWidget* widget) const { return painted_.value(widget); }
+    qint64 Total() const {
+        qint64 total = 0;
+        for (const qint64 pixels : painted_) total += pixels;
+        return total;
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Paint && widget && widget->window() == window_)
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                painted_[widget] += static_cast<qint64>(rect.width()) * rect.height();
+        return false;
+    }
+
+private:
+    const QWidget* window_;
+    QHash<const QWidget*, qint64> painted_;
+};
 
 // Runs `inside` once a modal window is up (shown by what the caller does
 // next); `inside` must close it.

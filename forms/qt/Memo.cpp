@@ -1,7 +1,10 @@
 #include "Memo.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,6 +17,77 @@ namespace forms {
 
 namespace detail {
 
+namespace {
+// The memo's lines each end with a line break, so an append leaves the new
+// empty last line just outside the change the document reports. Qt then
+// takes the change for one in the middle and repaints the whole memo; with
+// that line counted in, it repaints only the lines that changed, as it does
+// for its own appends.
+class MemoLayout : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override {
+        const QTextBlock last = document()->lastBlock();
+        if (last.length() == 1 && from + charsRemoved + charsAdded == last.position()) ++charsAdded;
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    }
+};
+
+// Qt repaints a scroll bar at every change of its range, step or value, and
+// the style's gradients are drawn by Qt's helper threads: each append would
+// hand them work even where the bar looks as it did (a transcript shorter
+// than the memo, or so long that two lines move the slider by no pixel).
+// The bar repaints when what it shows changes, looked at once the changes
+// of the moment are done: an append passes through states that the scroll
+// to the new end undoes.
+class MemoScrollBar : public QScrollBar {
+public:
+    MemoScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override {
+        // A drag or a held arrow is followed at once.
+        if (change == SliderOrientationChange || isSliderDown() || repeatAction() != SliderNoAction) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        if (lookPending_) return;
+        lookPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                lookPending_ = false;
+                if (Look() != painted_) update();
+            },
+            Qt::QueuedConnection);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        painted_ = Look();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    // What a style draws from besides the bar's size and state, which reach
+    // it by other events: the slider's place, and which ends it stands at.
+    struct Shown {
+        QRect slider;
+        bool atStart = false;
+        bool atEnd = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown Look() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+    Shown painted_;
+    bool lookPending_ = false;
+};
+}  // namespace
+
 class MemoWidget : public QPlainTextEdit {
 public:
     explicit MemoWidget(QWidget* parent);
@@ -25,6 +99,13 @@ public:
 };
 
 MemoWidget::MemoWidget(QWidget* parent) : QPlainTextEdit(parent) {
+    auto* text = new QTextDocument(this);
+    // As the memo's own first document has it: its text in the memo's font.
+    text->setDefaultFont(font());
+    text->setDocumentLayout(new MemoLayout(text));
+    setDocument(text);
+    setVerticalScrollBar(new MemoScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new MemoScrollBar(Qt::Horizontal, this));
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Long words break too, so no line is ever wider than the memo.
@@ -48,7 +129,10 @@ void MemoWidget::AppendLine(const QString& line) {
     else
         cursor.insertText(QLatin1Char('\n') + line);
     doc->setUndoRedoEnabled(undo);
-    setTextCursor(cursor);
+    // A caret already at the end was carried along by the insert; placed
+    // again, it would only tell everyone so once more, at some cost.
+    const QTextCursor caret = textCursor();
+    if (caret.position() != cursor.position() || caret.hasSelection()) setTextCursor(cursor);
     ensureCursorVisible();
 }
 
