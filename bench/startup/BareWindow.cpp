@@ -1,34 +1,11 @@
-// The toolkit's floor: a window of the same client size with the same
-// components and a menu bar, and no logic at all.
-#include <QAction>
+// The toolkit's floor shown, for start-up against it.
 #include <QApplication>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QWidget>
+
+#include "BareWindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Bare Qt window"));
-    auto* bar = new QMenuBar(&window);
-    QMenu* first = bar->addMenu(QStringLiteral("&Диалог"));
-    first->addAction(QStringLiteral("&Новый диалог"));
-    first->addAction(QStringLiteral("&Выход"));
-    QMenu* second = bar->addMenu(QStringLiteral("&Справка"));
-    second->addAction(QStringLiteral("&Справка..."));
-    second->addAction(QStringLiteral("&О программе..."));
-    const int menuHeight = bar->sizeHint().height();
-    bar->setGeometry(0, 0, 514, menuHeight);
-    auto* client = new QWidget(&window);
-    client->setGeometry(0, menuHeight, 514, 304);
-    (new QLineEdit(client))->setGeometry(0, 280, 449, 21);
-    (new QPushButton(QStringLiteral("Сказать"), client))->setGeometry(456, 280, 57, 20);
-    (new QPlainTextEdit(client))->setGeometry(0, 0, 513, 273);
-    window.setFixedSize(514, 304 + menuHeight);
-    window.move(250, 175);
-    window.show();
+    BareWindow bare;
+    bare.window.show();
     return app.exec();
 }
