@@ -21,6 +21,10 @@ struct TProgramIdentity {
     std::string Name{};
     // Its desktop entry's file name without ".desktop", where it has one.
     std::string DesktopEntry{};
+    // Its main icon, as its file carries it: the application's icon in the
+    // window manager's lists, where the window system takes one from the
+    // program rather than from its file.
+    TIcon Icon{};
 };
 
 class TApplication : public TComponent {
@@ -74,9 +78,5 @@ extern TApplication* Application;
 // and in an error box too where a window program has no standard error that
 // anyone reads.
 void ReportFailure(const TProgramIdentity& program) noexcept;
-
-// Every program on this layer supplies its main icon, as a program file
-// carries its icon: the application's icon for the window manager's lists.
-extern const TIcon MAINICON;
 
 }  // namespace forms

@@ -115,10 +115,8 @@ void TForm::Close() {
     TCloseAction action = main ? caFree : caHide;
     if (OnClose) detail::Dispatch([&] { OnClose(this, action); });
     if (action == caNone) return;
-    if (main && action != caMinimize)
+    if (main)
         Application->Terminate();
-    else if (action == caMinimize)
-        Window().ShowMinimized();
     else
         Hide();
 }

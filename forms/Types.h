@@ -18,7 +18,7 @@ public:
 // sets it to 0 cancels the character.
 using Char = char32_t;
 
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TCloseAction { caNone, caHide, caFree };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, Char& Key)>;
@@ -26,19 +26,20 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0;
-inline constexpr TModalResult mrOk = 1;
 inline constexpr TModalResult mrCancel = 2;
 
 enum TFormBorderStyle { bsSingle, bsDialog };
 
-// Flags of the title bar. Without a window manager's help flag next to a
-// minimise button, biHelp has no visible effect, as on the original platform.
+// Flags of the title bar. biHelp asks for the frame's help button, which
+// Win32 draws only on a frame without a minimise button, and an X window
+// manager never.
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 using TBorderIcons = unsigned;
 
 enum TPosition { poDesigned, poDefault };
 
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+// A memo wraps its lines, so it never scrolls sideways.
+enum TScrollStyle { ssNone, ssVertical };
 
 struct TFontDescription {
     const char* Name = "MS Sans Serif";

@@ -4,8 +4,6 @@
 // the lower right.
 #include "ProgramIcon.h"
 
-#include "Application.h"
-
 namespace {
 const char* const kPixels[] = {
     "32 32 5 1",
@@ -50,6 +48,3 @@ const char* const kPixels[] = {
 }  // namespace
 
 const forms::TIcon ProgramIcon{kPixels};
-
-// The program file's main icon is the same picture.
-const forms::TIcon forms::MAINICON{kPixels};

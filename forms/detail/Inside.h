@@ -75,7 +75,6 @@ concept FormWindowOfTheLayer = requires(Window& window, const Window& seen, cons
     // Shown, raised and made the active window.
     window.ShowActive();
     window.Hide();
-    window.ShowMinimized();
     // Input to the program's other windows is blocked from BeginModal
     // to EndModal, which hides the window and gives `main` (when not
     // null) the activation back.

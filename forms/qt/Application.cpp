@@ -79,7 +79,7 @@ TApplication::TApplication(int&, char** argv, TProgramIdentity identity) : ident
         QApplication::setDesktopFileName(detail::ToQt(identity_.DesktopEntry));
     // Windows are never closed by Qt itself; the main form's close ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (MAINICON.Xpm) QApplication::setWindowIcon(detail::WindowIcon(MAINICON.Xpm));
+    if (identity_.Icon.Xpm) QApplication::setWindowIcon(detail::WindowIcon(identity_.Icon.Xpm));
     detail::WatchEndingSignals(*core_, [this] { Terminate(); });
 }
 

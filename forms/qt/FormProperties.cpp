@@ -33,7 +33,8 @@ void ApplyFormProperties(TForm& form, const std::string& caption, TFormBorderSty
     form.Window().setFont(DesignFont(font));
     if (icon && icon->Xpm) {
         // The program's own icon is made once, at start-up, for the application.
-        const bool programIcon = icon->Xpm == MAINICON.Xpm && !QApplication::windowIcon().isNull();
+        const bool programIcon =
+            icon->Xpm == Application->Identity().Icon.Xpm && !QApplication::windowIcon().isNull();
         form.Window().setWindowIcon(programIcon ? QApplication::windowIcon() : WindowIcon(icon->Xpm));
     }
 }

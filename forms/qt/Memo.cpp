@@ -151,9 +151,9 @@ TMemo::TMemo(TForm& owner, TScrollStyle scrollBars)
 
 void TMemo::SetScrollBars(TScrollStyle value) {
     auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
-    // A wrapping memo never needs the horizontal bar; it is only shown when asked.
-    Widget(*this).setVerticalScrollBarPolicy(policy(value == ssVertical || value == ssBoth));
-    Widget(*this).setHorizontalScrollBarPolicy(policy(value == ssHorizontal || value == ssBoth));
+    // A wrapping memo never needs the horizontal bar.
+    Widget(*this).setVerticalScrollBarPolicy(policy(value == ssVertical));
+    Widget(*this).setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void TStrings::Clear() { Widget(memo_).clear(); }

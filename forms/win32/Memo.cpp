@@ -15,10 +15,7 @@ namespace {
 // The bars the edit is made with: it keeps the scroll information of those
 // alone. (A bar shown later by ShowScrollBar stays at zero, its thumb at the
 // top whatever the edit shows.)
-DWORD ScrollStyle(TScrollStyle bars) {
-    return (bars == ssVertical || bars == ssBoth ? WS_VSCROLL : 0u) |
-           (bars == ssHorizontal || bars == ssBoth ? WS_HSCROLL : 0u);
-}
+DWORD ScrollStyle(TScrollStyle bars) { return bars == ssVertical ? WS_VSCROLL : 0u; }
 
 class MemoControl : public SubclassedControl {
 public:
@@ -67,11 +64,9 @@ TMemo::TMemo(TForm& owner, TScrollStyle scrollBars)
 
 void TMemo::SetScrollBars(TScrollStyle value) {
     HWND handle = Native().Handle();
-    // Shows or hides the bars; those the memo was not made with keep no
-    // position. A wrapping memo never needs the horizontal bar; it is only
-    // shown when asked.
-    ShowScrollBar(handle, SB_VERT, value == ssVertical || value == ssBoth);
-    ShowScrollBar(handle, SB_HORZ, value == ssHorizontal || value == ssBoth);
+    // Shows or hides the bar; one the memo was not made with keeps no
+    // position. A wrapping memo never needs the horizontal bar.
+    ShowScrollBar(handle, SB_VERT, value == ssVertical);
 }
 
 void TStrings::Clear() { SetWindowTextW(memo_.Native().Handle(), L""); }

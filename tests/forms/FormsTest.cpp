@@ -11,12 +11,6 @@
 #include "ProbeFixture.h"
 #include "ProbeForm.h"
 
-// The test program's own icon, as every program on the layer supplies one.
-namespace {
-const char* const kIcon[] = {"2 2 2 1", ". c #000000", "# c None", ".#", "#."};
-}
-const forms::TIcon forms::MAINICON{kIcon};
-
 namespace tarabon::test {
 namespace {
 
@@ -146,17 +140,19 @@ TEST_F(FormsTest, ModalShowingEndsWithCancelOnEveryClosePath) {
 }
 
 TEST_F(FormsTest, AModalResultEndsTheShowingAndCaNoneKeepsItOpen) {
+    // Any result but mrNone ends the showing and is what ShowModal returns.
+    constexpr TModalResult kAnswered = 1;
     dialog->keepOpen = true;
     bool keptOpen = false;
     WhenModal([&] {
-        dialog->ModalResult = mrOk;  // refused by the close handler
+        dialog->ModalResult = kAnswered;  // refused by the close handler
         WhenModal([&] {
             keptOpen = dialog->Visible && dialog->ModalResult() == mrNone;
             dialog->keepOpen = false;
-            dialog->ModalResult = mrOk;
+            dialog->ModalResult = kAnswered;
         });
     });
-    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(dialog->ShowModal(), kAnswered);
     EXPECT_TRUE(keptOpen);
     EXPECT_EQ(std::count(dialog->events.begin(), dialog->events.end(), "close"), 2);
     EXPECT_FALSE(dialog->Visible);

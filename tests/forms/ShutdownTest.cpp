@@ -17,10 +17,8 @@
 #include "qt/detail/TestAccess.h"
 
 namespace {
-const char* const kIcon[] = {"1 1 1 1", ". c #000000", "."};
 std::vector<std::string> destroyed;
 }  // namespace
-const forms::TIcon forms::MAINICON{kIcon};
 
 class TFirst : public forms::TForm {
 public:

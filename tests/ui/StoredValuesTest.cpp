@@ -152,9 +152,8 @@ private:
         QString text;
         for (const auto& line : c.Lines) text += Q(line) + u'\n';
         EXPECT_EQ(memo->toPlainText(), text) << Where(name_, "a memo");
-        EXPECT_EQ(memo->verticalScrollBarPolicy(), c.ScrollBars == ssVertical || c.ScrollBars == ssBoth
-                                                       ? Qt::ScrollBarAlwaysOn
-                                                       : Qt::ScrollBarAlwaysOff)
+        EXPECT_EQ(memo->verticalScrollBarPolicy(),
+                  c.ScrollBars == ssVertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff)
             << Where(name_, "a memo");
         // Every memo wraps its lines and so never scrolls sideways; each takes typing.
         EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << Where(name_, "a memo");

@@ -56,7 +56,6 @@ public:
     // Shown, raised and made the active window.
     void ShowActive();
     void Hide() { hide(); }
-    void ShowMinimized() { showMinimized(); }
     // Input to the program's other windows is blocked while the window is
     // shown, and it stays above `main`. Ending gives `main` the activation
     // back when it is given.

@@ -222,7 +222,6 @@ void FormWindow::ShowActive() {
 }
 
 void FormWindow::Hide() { ShowWindow(handle_, SW_HIDE); }
-void FormWindow::ShowMinimized() { ShowWindow(handle_, SW_MINIMIZE); }
 
 namespace {
 // The walk over the thread's windows that a modal showing disables.

@@ -58,7 +58,6 @@ public:
 
     void ShowActive();
     void Hide();
-    void ShowMinimized();
     void BeginModal(FormWindow* main);
     void EndModal(FormWindow* main);
 
