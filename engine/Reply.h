@@ -22,6 +22,8 @@ struct AnswerChoice {
     AnswerKind kind = AnswerKind::Statement;
     std::size_t entry = 0;         // keyword row, or entry of the answer table
     std::size_t withdrawnRow = 0;  // row the question rule withdrew; 0 if none
+
+    bool operator==(const AnswerChoice&) const = default;
 };
 
 // The decision alone, from what the upper-cased line holds. Draws from

@@ -7,36 +7,20 @@
 #include <string>
 
 #include "PhraseBase.h"
-#include "RuleSpeltOut.h"
+#include "ReplyRule.h"
+#include "TypedLines.h"
 #include "UpperCase.h"
 
 namespace tarabon {
 namespace {
 
-using test::SearchedOneByOne;
+using rule::Searched;
 
 void ExpectSame(const KeywordMatches& found, const KeywordMatches& expected, const std::string& phrase) {
     EXPECT_EQ(found.rows, expected.rows) << phrase;
     EXPECT_EQ(found.question, expected.question) << phrase;
     EXPECT_EQ(found.aboutYou, expected.aboutYou) << phrase;
     EXPECT_EQ(found.aboutMe, expected.aboutMe) << phrase;
-}
-
-// А..Я lowered to а..я, as a person types them.
-std::string Lowered(const std::string& capitals) {
-    std::string out = capitals;
-    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(out[i]), next = static_cast<unsigned char>(out[i + 1]);
-        if (lead != 0xD0 || next < 0x90 || next > 0xAF) continue;
-        if (next < 0xA0) {
-            out[i + 1] = static_cast<char>(next + 0x20);  // А..П -> а..п
-        } else {
-            out[i] = static_cast<char>(0xD1);  // Р..Я -> р..я
-            out[i + 1] = static_cast<char>(next - 0x20);
-        }
-        ++i;
-    }
-    return out;
 }
 
 class KeywordMatcherTest : public ::testing::Test {
@@ -61,7 +45,7 @@ TEST_F(KeywordMatcherTest, FindsEveryKeywordAtEveryPlaceInShortAndLongLines) {
                     const std::string rest = ground.substr(at + keyword.size());
                     const std::string phrase = ground.substr(0, at) + keyword + rest;
                     const KeywordMatches found = LoadedKeywords().Find(phrase);
-                    ExpectSame(found, SearchedOneByOne(phrase), phrase);
+                    ExpectSame(found, Searched(phrase), phrase);
                     ASSERT_NE(found.FirstRow(), 0u) << phrase;
                     ASSERT_LE(found.FirstRow(), row) << phrase;
                     const std::string line = ground.substr(0, at) + typed + rest;
@@ -96,7 +80,7 @@ TEST_F(KeywordMatcherTest, AgreesWithOneSearchPerTextOnMixedLines) {
         "ПРИВЁТ живёшь",
     };
     for (const std::string& line : lines)
-        ExpectSame(LoadedKeywords().Find(line), SearchedOneByOne(UpperCased(line)), line);
+        ExpectSame(LoadedKeywords().Find(line), Searched(UpperCased(line)), line);
 }
 
 TEST_F(KeywordMatcherTest, RefusesKeywordsThatSplitACharacter) {

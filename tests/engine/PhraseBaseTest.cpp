@@ -5,7 +5,7 @@
 
 #include "PhraseBase.h"
 #include "Reply.h"
-#include "RuleSpeltOut.h"
+#include "ReplyRule.h"
 #include "Utf8Test.h"
 
 namespace tarabon {
@@ -145,7 +145,7 @@ TEST_F(PhraseBaseTest, RepeatedTextsAreEntriesOfTheirOwn) {
 TEST_F(PhraseBaseTest, EveryKeywordRowCanBeReached) {
     for (std::size_t later = 2; later <= 30; ++later)
         for (std::size_t earlier = 1; earlier < later; ++earlier)
-            EXPECT_FALSE(test::Occurs(KeyWords[later], KeyWords[earlier]))
+            EXPECT_FALSE(rule::Occurs(KeyWords[later], KeyWords[earlier]))
                 << "row " << earlier << " hides row " << later;
 
     RandomSource random;

@@ -1,6 +1,6 @@
 // Random lines of the pieces that matter to the rule, short and long, typed
 // in any case, with bytes that are not UTF-8: Reply and ChooseReply agree
-// with the rule spelt out, line for line, draw for draw.
+// with the rule as stated, line for line, draw for draw.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,7 +9,8 @@
 
 #include "PhraseBase.h"
 #include "Reply.h"
-#include "RuleSpeltOut.h"
+#include "ReplyRule.h"
+#include "TypedLines.h"
 
 namespace tarabon {
 namespace {
@@ -34,55 +35,38 @@ std::vector<std::string> Pieces() {
     for (std::size_t row = 1; row <= FilledKeyRowCount; ++row) {
         const std::string& keyword = KeyWords[row];
         pieces.push_back(keyword);
-        std::string typed;
-        for (std::size_t i = 0; i < keyword.size(); ++i) {
-            const auto lead = static_cast<unsigned char>(keyword[i]);
-            if (lead == 0xD0 && i + 1 < keyword.size()) {
-                const auto next = static_cast<unsigned char>(keyword[++i]);
-                typed += next < 0xA0 ? std::string{'\xD0', static_cast<char>(next + 0x20)}
-                                     : std::string{'\xD1', static_cast<char>(next - 0x20)};
-            } else {
-                typed += keyword[i];
-            }
-        }
-        pieces.push_back(typed);
+        pieces.push_back(Lowered(keyword));
         if (keyword.size() > 2) pieces.push_back(keyword.substr(0, keyword.size() - 2));
     }
     return pieces;
 }
 
-TEST(RandomLinesTest, ReplyAgreesWithTheRuleSpeltOut) {
+TEST(RandomLinesTest, ReplyAgreesWithTheRuleAsStated) {
     LoadPhraseBase();
     const std::vector<std::string> pieces = Pieces();
     std::mt19937 pick(20261222);
-    RandomSource replying, choosing;
+    RandomSource replying, choosing, ruling;
     replying.Seed(99);
     choosing.Seed(99);
+    ruling.Seed(99);
     for (int n = 0; n < 20000; ++n) {
         // Mostly short lines; one in fifty long enough to be cut into parts.
         const std::size_t count = pick() % 50 == 0 ? 100 + pick() % 600 : pick() % 12;
         std::string typed;
         for (std::size_t i = 0; i < count; ++i) typed += pieces[pick() % pieces.size()];
 
-        const test::RuleOutcome expected = test::ByTheRule(typed);
-        const auto drawsBefore = replying.DrawCount();
+        const AnswerChoice expected = rule::Answered(typed, ruling);
         const ReplyLines reply = Reply(typed, replying);
         const AnswerChoice chosen = ChooseReply(typed, choosing);
 
-        ASSERT_EQ(reply.Choice.kind, expected.kind) << typed;
-        ASSERT_EQ(reply.Choice.withdrawnRow, expected.withdrawn) << typed;
-        if (expected.kind == AnswerKind::Keyword) {
-            ASSERT_EQ(reply.Choice.entry, expected.row) << typed;
-        }
-        ASSERT_EQ(replying.DrawCount() - drawsBefore, expected.kind == AnswerKind::Keyword ? 0u : 1u);
-        ASSERT_EQ(Phrase, test::RaisedOneByOne(typed)) << typed;
+        ASSERT_EQ(reply.Choice, expected) << typed;
+        ASSERT_EQ(replying.DrawCount(), ruling.DrawCount()) << typed;
+        ASSERT_EQ(Phrase, rule::Raised(typed)) << typed;
         ASSERT_EQ(Answer, AnswerText(reply.Choice));
         ASSERT_EQ(reply.PersonLine, std::string(PersonPrefix) + typed);
         ASSERT_EQ(reply.AnswerLine, std::string(AnswerPrefix) + Answer);
         // The choice alone, from the same draws, is the same choice.
-        ASSERT_EQ(chosen.kind, reply.Choice.kind) << typed;
-        ASSERT_EQ(chosen.entry, reply.Choice.entry) << typed;
-        ASSERT_EQ(chosen.withdrawnRow, reply.Choice.withdrawnRow) << typed;
+        ASSERT_EQ(chosen, reply.Choice) << typed;
     }
 }
 
@@ -106,9 +90,7 @@ TEST(RandomLinesTest, LinesChosenTogetherGetTheirOwnChoices) {
         ChooseReplies(views.data(), views.size(), chosen.data(), together);
         for (std::size_t i = 0; i < typed.size(); ++i) {
             const AnswerChoice expected = ChooseReply(typed[i], alone);
-            ASSERT_EQ(chosen[i].kind, expected.kind) << typed[i];
-            ASSERT_EQ(chosen[i].entry, expected.entry) << typed[i];
-            ASSERT_EQ(chosen[i].withdrawnRow, expected.withdrawnRow) << typed[i];
+            ASSERT_EQ(chosen[i], expected) << typed[i];
         }
         ASSERT_EQ(together.DrawCount(), alone.DrawCount());
     }
