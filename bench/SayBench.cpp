@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -62,7 +63,11 @@ struct Side {
     QPlainTextEdit* transcript;
     // Fills the transcript with `lines` lines, as its own says leave them.
     std::function<void(int lines)> fill;
-    std::vector<double> says;
+};
+
+// One side's says at one size: their times and their context switches.
+struct Says {
+    std::vector<double> ms;
     long switches = 0;
 };
 
@@ -95,9 +100,9 @@ void Activate(QWidget* window) {
     for (int i = 0; i < 3; ++i) Settle();
 }
 
-// Milliseconds of one say of `text`, drawing included; its context switches
-// are added to the side's.
-double TimeOneSay(Side& side, const QString& text) {
+// Milliseconds of one say of `text`, drawing included, added to `says`
+// with its context switches.
+void TimeOneSay(const Side& side, const QString& text, Says& says) {
     Activate(side.window);
     side.input->setText(text);
     Settle();
@@ -107,13 +112,12 @@ double TimeOneSay(Side& side, const QString& text) {
     clock.start();
     QTest::keyClick(side.window->windowHandle(), Qt::Key_Return);
     Settle();
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    side.switches += ContextSwitches() - switchesBefore;
+    says.ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    says.switches += ContextSwitches() - switchesBefore;
     const int added = side.transcript->document()->blockCount() - blocksBefore;
     // An empty bare transcript takes its first line into its one empty line.
     if ((added != 2 && !(added == 1 && blocksBefore == 1)) || !side.input->text().isEmpty())
         std::fprintf(stderr, "say-bench: the say did not land as expected\n");
-    return ms;
 }
 
 double TimeOneKey() {
@@ -160,48 +164,60 @@ int main(int argc, char** argv) {
     Activate(bare.window);
     bare.input->setFocus();
 
-    // Each size is warmed up on both sides first, then the two take turns.
-    constexpr int kWarmUp = 15;
-    constexpr int kSays = 61;
+    // The sizes come round in turn, so that a machine that speeds up or
+    // slows down meanwhile weighs on all of them alike; at each visit both
+    // sides are warmed up first, then they take turns.
+    constexpr int kRounds = 3;
+    constexpr int kWarmUp = 5;
+    constexpr int kSaysPerRound = 21;
+    constexpr int kSays = kRounds * kSaysPerRound;
+    const int sizes[] = {0, 10000, 100000, 1000000};
+    constexpr std::size_t kSizes = std::size(sizes);
+    Says programSays[kSizes], bareSays[kSizes];
     const QString said = QStringLiteral("Привет, как дела у тебя сегодня");
-    std::printf("One say against a bare Qt window's, in turns, median of %d each after %d unmeasured:\n",
-                kSays, kWarmUp);
+    for (int round = 0; round < kRounds; ++round) {
+        for (std::size_t size = 0; size < kSizes; ++size) {
+            for (const Side* side : {&program, &bare}) {
+                side->fill(sizes[size]);
+                Settle();
+                Says warmUp;
+                for (int i = 0; i < kWarmUp; ++i) {
+                    TimeOneSay(*side, said, warmUp);
+                    TakeTwoLinesOff(side->transcript);
+                }
+            }
+            for (int i = 0; i < kSaysPerRound; ++i) {
+                TimeOneSay(program, said, programSays[size]);
+                TakeTwoLinesOff(program.transcript);
+                TimeOneSay(bare, said, bareSays[size]);
+                TakeTwoLinesOff(bare.transcript);
+            }
+        }
+    }
+    std::printf(
+        "One say against a bare Qt window's, in turns, median of %d each (%d rounds over the sizes):\n",
+        kSays, kRounds);
     std::printf("%10s %12s %12s %8s %16s %16s\n", "lines", "program ms", "bare ms", "ratio", "program cs/say",
                 "bare cs/say");
-    const int sizes[] = {0, 10000, 100000, 1000000};
-    double programSmallest = 0, programLargest = 0, bareSmallest = 0, bareLargest = 0;
     const bool counted = ContextSwitches() >= 0;
-    for (const int lines : sizes) {
-        for (Side* side : {&program, &bare}) {
-            side->fill(lines);
-            Settle();
-            for (int i = 0; i < kWarmUp; ++i) {
-                (void)TimeOneSay(*side, said);
-                TakeTwoLinesOff(side->transcript);
-            }
-            side->says.clear();
-            side->switches = 0;
-        }
-        for (int i = 0; i < kSays; ++i) {
-            for (Side* side : {&program, &bare}) {
-                side->says.push_back(TimeOneSay(*side, said));
-                TakeTwoLinesOff(side->transcript);
-            }
-        }
-        const double programMedian = Median(program.says);
-        const double bareMedian = Median(bare.says);
-        if (lines == sizes[0]) programSmallest = programMedian, bareSmallest = bareMedian;
-        programLargest = programMedian;
-        bareLargest = bareMedian;
-        std::printf("%10d %12.3f %12.3f %8.2f", lines, programMedian, bareMedian, programMedian / bareMedian);
+    double programMedians[kSizes], bareMedians[kSizes];
+    for (std::size_t size = 0; size < kSizes; ++size) {
+        programMedians[size] = Median(programSays[size].ms);
+        bareMedians[size] = Median(bareSays[size].ms);
+        std::printf("%10d %12.3f %12.3f %8.2f", sizes[size], programMedians[size], bareMedians[size],
+                    programMedians[size] / bareMedians[size]);
         if (counted)
-            std::printf(" %16.1f %16.1f\n", static_cast<double>(program.switches) / kSays,
-                        static_cast<double>(bare.switches) / kSays);
+            std::printf(" %16.1f %16.1f\n", static_cast<double>(programSays[size].switches) / kSays,
+                        static_cast<double>(bareSays[size].switches) / kSays);
         else
             std::printf(" %16s %16s\n", "not counted", "not counted");
     }
-    std::printf("ratio of the medians, 1,000,000 lines / 0 lines: program %.2f, bare %.2f\n\n",
-                programLargest / programSmallest, bareLargest / bareSmallest);
+    // From 10,000 lines on the transcript fills the memo and each say
+    // scrolls it; an empty one does not.
+    std::printf("ratio of the medians, 1,000,000 lines / 0 lines: program %.2f, bare %.2f\n",
+                programMedians[kSizes - 1] / programMedians[0], bareMedians[kSizes - 1] / bareMedians[0]);
+    std::printf("ratio of the medians, 1,000,000 lines / 10,000 lines: program %.2f, bare %.2f\n\n",
+                programMedians[kSizes - 1] / programMedians[1], bareMedians[kSizes - 1] / bareMedians[1]);
     bareWindow.window.hide();
     Activate(WidgetOf(*Nobody));
 
