@@ -13,14 +13,29 @@
 #include <QWidget>
 #include <QWindow>
 #include <functional>
+#include <ostream>
 
 #include "Control.h"
 #include "Form.h"
 #include "qt/detail/TestAccess.h"
 
+// Sizes, points and rectangles as a failure's message shows them.
+inline void PrintTo(const QSize& size, std::ostream* out) { *out << size.width() << "x" << size.height(); }
+inline void PrintTo(const QPoint& point, std::ostream* out) { *out << point.x() << "," << point.y(); }
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
+
 namespace tarabon::test {
 
 using forms::detail::WidgetOf;
+
+// On a real X server a window manager, not the program, has the last word
+// on which window is active: it may refuse the activation asked for by
+// input made in process, which never went through the X server.
+inline bool WindowManagerDecidesActivation() {
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
 inline QWindow* WindowOf(const forms::TControl& control) {
     QWidget* window = WidgetOf(control)->window();
     window->winId();

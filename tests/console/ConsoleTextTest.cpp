@@ -25,6 +25,8 @@ struct InputCase {
     bool ended;        // whether the last read ended the input
 };
 
+void PrintTo(const InputCase& c, std::ostream* out) { *out << c.what; }
+
 class ConsoleInput : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(ConsoleInput, HandsOverUtf8UntilTheInputEnds) {
@@ -70,6 +72,8 @@ struct OutputCase {
     std::vector<std::string> writes;
     std::u16string text;  // all that the writes show, the rest included
 };
+
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.what; }
 
 class ConsoleOutput : public ::testing::TestWithParam<OutputCase> {};
 

@@ -22,6 +22,7 @@ protected:
 };
 
 struct RuleCase {
+    const char* name;  // the test's own name
     std::string typed;
     AnswerKind kind;
     std::size_t row;        // the keyword row for a keyword answer
@@ -37,56 +38,57 @@ constexpr AnswerKind Q = AnswerKind::Question;
 constexpr AnswerKind S = AnswerKind::Statement;
 
 const RuleCase kRuleCases[] = {
-    {"", S, 0, 0},
-    {"Привет!", K, 9, 0},
-    {"ПРИВЕТ", K, 9, 0},
-    {"привет", K, 9, 0},
-    {"ПрИвЕт", K, 9, 0},
+    {"Empty", "", S, 0, 0},
+    {"Privet", "Привет!", K, 9, 0},
+    {"PrivetInCapitals", "ПРИВЕТ", K, 9, 0},
+    {"PrivetInSmallLetters", "привет", K, 9, 0},
+    {"PrivetInMixedCase", "ПрИвЕт", K, 9, 0},
     // Row order, not position in the line, decides.
-    {"Спасибо, привет", K, 9, 0},
-    {"Привет, ты меня понимаешь", K, 7, 0},
-    {"Давай поговорим", K, 23, 0},
-    {"Добрый день", K, 10, 0},
-    {"Здравствуй, добрый день", K, 8, 0},
+    {"RowOrderNotPlaceDecides", "Спасибо, привет", K, 9, 0},
+    {"RowSevenBeforeRowTwentyEight", "Привет, ты меня понимаешь", K, 7, 0},
+    {"DavayPogovorim", "Давай поговорим", K, 23, 0},
+    {"DobryDen", "Добрый день", K, 10, 0},
+    {"ZdravstvuyBeforeDobryDen", "Здравствуй, добрый день", K, 8, 0},
     // Blanks inside keywords match blanks only.
-    {"Чай или кофе", K, 14, 0},
-    {"Или нет", S, 0, 0},
-    {"Кто ты такой", K, 11, 0},
-    {"Кто ты", S, 0, 0},
-    {"Ты кто", S, 0, 0},
-    {"Что  такое любовь?", K, 20, 0},
-    {"Что такое любовь?", Q, 0, 0},
+    {"IliBetweenBlanks", "Чай или кофе", K, 14, 0},
+    {"IliAtTheStart", "Или нет", S, 0, 0},
+    {"KtoTyWithABlankAfter", "Кто ты такой", K, 11, 0},
+    {"KtoTyAtTheEnd", "Кто ты", S, 0, 0},
+    {"TyAtTheStart", "Ты кто", S, 0, 0},
+    {"ChtoTwoBlanksTakoe", "Что  такое любовь?", K, 20, 0},
+    {"ChtoOneBlankTakoe", "Что такое любовь?", Q, 0, 0},
     // The question rule withdraws a match from any row.
-    {"Кто ты такой?", Q, 0, 11},
-    {"Где живешь?", K, 13, 0},
-    {"Где ты живешь", K, 13, 0},
-    {"Где ты живешь?", Q, 0, 13},
-    {"Почему?", K, 16, 0},
-    {"Почему я здесь", K, 16, 0},
-    {"Почему я здесь?", Q, 0, 16},
-    {"Привет, ты меня понимаешь?", Q, 0, 7},
-    {"Мне кажется, ты прав", K, 28, 0},
-    {"Мне кажется, ты прав?", Q, 0, 28},
-    {"А я ?", Q, 0, 29},
-    {"А ты знаешь, как тебя зовут?", Q, 0, 1},
-    {"А ты как дела?", Q, 0, 2},
+    {"KtoTyTakoyQuestion", "Кто ты такой?", Q, 0, 11},
+    {"GdeZhivesh", "Где живешь?", K, 13, 0},
+    {"GdeTyZhivesh", "Где ты живешь", K, 13, 0},
+    {"GdeTyZhiveshQuestion", "Где ты живешь?", Q, 0, 13},
+    {"Pochemu", "Почему?", K, 16, 0},
+    {"PochemuYaZdes", "Почему я здесь", K, 16, 0},
+    {"PochemuYaZdesQuestion", "Почему я здесь?", Q, 0, 16},
+    {"PrivetTyQuestion", "Привет, ты меня понимаешь?", Q, 0, 7},
+    {"TyPrav", "Мне кажется, ты прав", K, 28, 0},
+    {"TyPravQuestion", "Мне кажется, ты прав?", Q, 0, 28},
+    {"AYaQuestion", "А я ?", Q, 0, 29},
+    {"RowOneWithdrawn", "А ты знаешь, как тебя зовут?", Q, 0, 1},
+    {"RowTwoWithdrawn", "А ты как дела?", Q, 0, 2},
     // Keywords with a question mark of their own.
-    {"Как тебя зовут?", K, 1, 0},
-    {"Как дела?", K, 2, 0},
-    {"Как тебя зовут", S, 0, 0},
-    {"Как тебя зовут ?", Q, 0, 0},
+    {"KakTebyaZovut", "Как тебя зовут?", K, 1, 0},
+    {"KakDela", "Как дела?", K, 2, 0},
+    {"KakTebyaZovutWithoutQuestionMark", "Как тебя зовут", S, 0, 0},
+    {"KakTebyaZovutBlankQuestionMark", "Как тебя зовут ?", Q, 0, 0},
     // ё is neither raised nor taken for е; Latin letters are not raised.
-    {"Где ты живёшь", K, 28, 0},
-    {"Hello", S, 0, 0},
-    {"privet", S, 0, 0},
-    {"Ну? Ладно.", Q, 0, 0},
+    {"YoIsNotYe", "Где ты живёшь", K, 28, 0},
+    {"LatinHello", "Hello", S, 0, 0},
+    {"LatinPrivet", "privet", S, 0, 0},
+    {"QuestionMarkMidLine", "Ну? Ладно.", Q, 0, 0},
     // The rule needs the blanks on both sides: no question rule here.
-    {"Ты живешь?", K, 13, 0},
-    {"Живешь, ты?", K, 13, 0},
-    {"  привет  ", K, 9, 0},
+    {"TyAtTheStartOfAQuestion", "Ты живешь?", K, 13, 0},
+    {"TyAtTheEndOfAQuestion", "Живешь, ты?", K, 13, 0},
+    {"PrivetBetweenBlanks", "  привет  ", K, 9, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, ReplyRuleTest, ::testing::ValuesIn(kRuleCases));
+INSTANTIATE_TEST_SUITE_P(Lines, ReplyRuleTest, ::testing::ValuesIn(kRuleCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(ReplyRuleTest, ChoosesTheRightRowOrTable) {
     const RuleCase& c = GetParam();

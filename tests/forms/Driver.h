@@ -50,6 +50,9 @@ bool Eventually(const std::function<bool()>& condition);
 
 // --- What the platform shows.
 bool IsActive(const forms::TForm& form);  // or becomes so within a moment
+// Whether a window manager has the last word on which window is active,
+// so that the program's own activation of a window is only a request.
+bool WindowManagerDecidesActivation();
 Rect FrameOf(const forms::TForm& form);   // the outer frame, on the screen
 Rect ClientOf(const forms::TForm& form);  // where the controls lie, on the screen
 int MenuBarHeightOf(const forms::TForm& form);

@@ -19,6 +19,12 @@ using namespace drive;
 
 class FormsTest : public ProbeFormsTest {};
 
+// Why a test that asks which window is active after a modal showing does
+// not run where a window manager decides that.
+constexpr const char* kActivationIsTheWindowManagers =
+    "which window is active after a modal showing is the window manager's to decide here; "
+    "the person's tests check it with real input";
+
 TEST_F(FormsTest, TopLevelGeometryIsTheFrameOutsideAndTheClientInside) {
     const Rect frame = FrameOf(*main), client = ClientOf(*main);
     EXPECT_EQ(main->Left, 120);
@@ -93,6 +99,7 @@ TEST_F(FormsTest, ShowRunsOnShowBeforeTheWindowIsVisible) {
 // Each way of closing a modal form: its result is cancel, its close event
 // runs, it is hidden, and input reaches the other windows again.
 TEST_F(FormsTest, ModalShowingEndsWithCancelOnEveryClosePath) {
+    if (WindowManagerDecidesActivation()) GTEST_SKIP() << kActivationIsTheWindowManagers;
     struct ClosePath {
         const char* name;
         std::function<void(TProbe&)> close;
@@ -167,6 +174,7 @@ TEST_F(FormsTest, ShowingAVisibleFormModallyIsRefused) {
 // A dialog's close handler puts the focus back in the main window, which is
 // inactive then: the focus is there when the main window is active again.
 TEST_F(FormsTest, FocusSetWhileTheWindowIsInactiveIsWhereItReturns) {
+    if (WindowManagerDecidesActivation()) GTEST_SKIP() << kActivationIsTheWindowManagers;
     main->Button1->SetFocus();
     Settle();
     WhenModal([&] {

@@ -44,15 +44,24 @@ public:
     }
 };
 
+// A main window made for this test, as start-up makes one, whichever tests
+// ran before in the process. Its handlers speak of Nobody, which names it
+// meanwhile; where it is the process's first form it stays the main window.
 TEST(MainWindowStartUp, TheStoredLineDialogIsNeverSeen) {
-    if (Nobody) GTEST_SKIP() << "needs a process whose main window was never shown";
-    forms::Application->CreateForm(Nobody);
-    EXPECT_EQ(Nobody->Dialog->Lines->GetText(), "Dialog\n");
+    TNobody* const earlier = Nobody;
+    TNobody* fresh = nullptr;
+    forms::Application->CreateForm(fresh);
+    Nobody = fresh;
+    EXPECT_EQ(fresh->Dialog->Lines->GetText(), "Dialog\n");
     ShowWatch watch;
-    WidgetOf(*Nobody)->installEventFilter(&watch);
-    Nobody->Show();
-    WidgetOf(*Nobody)->removeEventFilter(&watch);
+    WidgetOf(*fresh)->installEventFilter(&watch);
+    fresh->Show();
+    WidgetOf(*fresh)->removeEventFilter(&watch);
     EXPECT_EQ(watch.seen, "");
+    if (earlier) {
+        fresh->Hide();
+        Nobody = earlier;
+    }
 }
 
 // What showing does before the window is drawn: the transcript emptied, the

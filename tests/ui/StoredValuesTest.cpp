@@ -7,12 +7,18 @@
 // sets some values anew at every showing (the dialogs' corner, the Help
 // text and its memo's size, the transcript emptied): the windows' own tests
 // check what it sets.
+//
+// The walk cannot see a wrong value in a description, since it reads the
+// description for what to expect. Beside it, the windows as designed, in a
+// table of their own: sizes, corners, captions, fonts and tab order, read
+// from the live windows.
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "ProgramTest.h"
@@ -27,6 +33,22 @@ QRect Rect(const TBounds& b) { return {b.Left, b.Top, b.Width, b.Height}; }
 
 // What the reading is of, for the failure's message.
 std::string Where(const std::string& form, const std::string& what) { return form + ": " + what; }
+
+// A shown window has the focus in its first tab stop; Tab goes from each
+// stop to the next, and from the last back to the first.
+void ExpectTabOrder(QWidget* window, const std::vector<QWidget*>& stops, bool shown,
+                    const std::string& name) {
+    if (shown && !stops.empty()) {
+        EXPECT_EQ(window->focusWidget(), stops.front()) << Where(name, "the first focus");
+    }
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        QWidget* from = stops[i];
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && std::find(stops.begin(), stops.end(), next) == stops.end())
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, stops[(i + 1) % stops.size()]) << Where(name, "tab order") << " from stop " << i;
+    }
+}
 
 template <class F>
 class Walk {
@@ -184,22 +206,11 @@ private:
         }
     }
 
-    // A shown window has the focus in its first control by the stored order;
-    // Tab goes from each to the next, and from the last back to the first.
     void TabOrder(std::vector<std::pair<int, QWidget*>> stops) {
         std::sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (shown_ && !stops.empty()) {
-            EXPECT_EQ(window_->focusWidget(), stops.front().second) << Where(name_, "the first focus");
-        }
-        for (std::size_t i = 0; i < stops.size(); ++i) {
-            QWidget* from = stops[i].second;
-            QWidget* expected = stops[(i + 1) % stops.size()].second;
-            QWidget* next = from->nextInFocusChain();
-            while (next != from && std::none_of(stops.begin(), stops.end(),
-                                                [next](const auto& stop) { return stop.second == next; }))
-                next = next->nextInFocusChain();
-            EXPECT_EQ(next, expected) << Where(name_, "tab order") << " from stop " << i;
-        }
+        std::vector<QWidget*> inOrder;
+        for (const auto& stop : stops) inOrder.push_back(stop.second);
+        ExpectTabOrder(window_, inOrder, shown_, name_);
     }
 
     const F& form_;
@@ -234,6 +245,171 @@ TEST(StoredValuesTest, EveryStoredValueIsInTheWindowMadeOfIt) {
     WalkAfreshAndShown<TNobody>();
     WalkAfreshAndShown<TAboutTB>();
     WalkAfreshAndShown<THelpTB>();
+}
+
+// --- The windows as designed.
+
+struct DesignedControl {
+    const char* name;
+    QRect bounds;         // in the client area
+    const char* caption;  // a button's or a label's, where the design gives it
+    int tabStop;          // its place in the tab order, or -1
+    bool label = false;   // sized by its caption: its width is the caption's
+};
+
+struct DesignedWindow {
+    const char* caption;
+    QPoint corner;  // of the outer frame, shown, the main window at its own
+    QSize client;
+    bool dialog;  // a dialog's frame: the close box only; else a minimise box too
+    std::vector<DesignedControl> controls;
+};
+
+constexpr const char* kDesignFont = "MS Sans Serif";
+constexpr int kDesignFontPixels = 11;
+
+const DesignedWindow kMainWindow{"Тарабон. Программа-собеседник",
+                                 {250, 175},
+                                 {514, 304},
+                                 false,
+                                 {
+                                     {"Replika", {0, 280, 449, 21}, nullptr, 0},
+                                     {"Say", {456, 280, 57, 20}, "Сказать", 1},
+                                     {"Dialog", {0, 0, 513, 273}, nullptr, 2},
+                                 }};
+const char* const kMainMenu[][3] = {
+    {"&Диалог", "&Новый диалог", "&Выход"},
+    {"&Справка", "&Справка...", "&О программе..."},
+};
+// The dialogs open 20 pixels right of and below the main window's corner.
+const DesignedWindow kAboutWindow{"   О программе",
+                                  {270, 195},
+                                  {161, 156},
+                                  true,
+                                  {
+                                      {"Label1", {16, 8, 46, 13}, "Тарабон", -1, true},
+                                      {"Label2", {16, 24, 122, 13}, "Программа-собеседник", -1, true},
+                                      {"Label3", {16, 72, 83, 13}, nullptr, -1, true},
+                                      {"Label4", {16, 88, 91, 13}, nullptr, -1, true},
+                                      {"Label5", {16, 104, 114, 13}, nullptr, -1, true},
+                                      {"Bevel1", {8, 56, 145, 1}, nullptr, -1},
+                                      {"Button1", {48, 128, 65, 20}, "Закрыть", 0},
+                                  }};
+// The Help memo takes the window's outer size: the designed frame is 3
+// pixels at either side and 21 above and below.
+const DesignedWindow kHelpWindow{"Как работает Тарабон?",
+                                 {270, 195},
+                                 {505, 335},
+                                 true,
+                                 {
+                                     {"TextTB", {0, 0, 511, 356}, nullptr, 0},
+                                 }};
+
+QString TextOf(QWidget* widget) {
+    if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    return {};
+}
+
+void ExpectAsDesigned(const TForm& form, const DesignedWindow& designed,
+                      const std::map<std::string, const TControl*>& controls) {
+    const std::string name = designed.caption;
+    QWidget* window = WidgetOf(form);
+    EXPECT_EQ(window->windowTitle(), Q(designed.caption)) << name;
+    // A window manager frames a window a moment after it maps.
+    WaitFor([&] { return window->frameGeometry().topLeft() == designed.corner; });
+    EXPECT_EQ(window->frameGeometry().topLeft(), designed.corner) << Where(name, "corner");
+    EXPECT_EQ(forms::detail::ClientOf(form)->size(), designed.client) << Where(name, "client size");
+    EXPECT_EQ(window->windowType(), designed.dialog ? Qt::Dialog : Qt::Window) << name;
+    EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), !designed.dialog) << name;
+    EXPECT_EQ(window->font().families().value(0), kDesignFont) << name;
+    EXPECT_EQ(window->font().pixelSize(), kDesignFontPixels) << name;
+
+    ASSERT_EQ(controls.size(), designed.controls.size()) << name;
+    std::vector<std::pair<int, QWidget*>> stops;
+    for (const DesignedControl& c : designed.controls) {
+        const std::string what = Where(name, c.name);
+        const auto made = controls.find(c.name);
+        ASSERT_TRUE(made != controls.end() && made->second) << what;
+        QWidget* widget = WidgetOf(*made->second);
+        const QRect at = widget->geometry();
+        if (c.label) {
+            EXPECT_EQ(at.topLeft(), c.bounds.topLeft()) << what;
+            EXPECT_EQ(at.height(), c.bounds.height()) << what;
+        } else {
+            EXPECT_EQ(at, c.bounds) << what;
+        }
+        if (c.caption) {
+            EXPECT_EQ(TextOf(widget), Q(c.caption)) << what;
+        }
+        EXPECT_EQ(widget->font().families().value(0), kDesignFont) << what;
+        EXPECT_EQ(widget->font().pixelSize(), kDesignFontPixels) << what;
+        if (c.tabStop >= 0) stops.emplace_back(c.tabStop, widget);
+    }
+    std::sort(stops.begin(), stops.end());
+    std::vector<QWidget*> inOrder;
+    for (const auto& stop : stops) inOrder.push_back(stop.second);
+    ExpectTabOrder(window, inOrder, true, name);
+}
+
+class DesignedValuesTest : public ProgramTest {};
+
+// The main window as start-up makes it, shown; its show handler is left
+// out, as in the walk (it empties the transcript and loads the phrase base,
+// which the main window's own tests check).
+TEST_F(DesignedValuesTest, TheMainWindowIsAsDesigned) {
+    auto main = std::make_unique<TNobody>();
+    ApplyFormDescription(*main, FormDescriptionOf(main.get()));
+    main->OnShow = nullptr;
+    main->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(*main)));
+    Settle();
+    ExpectAsDesigned(*main, kMainWindow,
+                     {{"Replika", main->Replika}, {"Say", main->Say}, {"Dialog", main->Dialog}});
+
+    auto* bar = WidgetOf(*main)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction*> entries = bar->actions();
+    ASSERT_EQ(entries.size(), 2);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto& designed = kMainMenu[i];
+        EXPECT_EQ(entries[i]->text(), Q(designed[0]));
+        ASSERT_NE(entries[i]->menu(), nullptr) << designed[0];
+        const QList<QAction*> items = entries[i]->menu()->actions();
+        ASSERT_EQ(items.size(), 2) << designed[0];
+        EXPECT_EQ(items[0]->text(), Q(designed[1]));
+        EXPECT_EQ(items[1]->text(), Q(designed[2]));
+    }
+    main->Hide();
+    Settle();
+}
+
+// The dialogs as the menu shows them, over the main window at its designed
+// corner, wherever an earlier test left it.
+TEST_F(DesignedValuesTest, TheDialogsAreAsDesigned) {
+    const int left = Nobody->Left, top = Nobody->Top;
+    Nobody->Left = kMainWindow.corner.x();
+    Nobody->Top = kMainWindow.corner.y();
+    Settle();
+    WhenModal([](QWidget*) {
+        ExpectAsDesigned(*AboutTB, kAboutWindow,
+                         {{"Label1", AboutTB->Label1},
+                          {"Label2", AboutTB->Label2},
+                          {"Label3", AboutTB->Label3},
+                          {"Label4", AboutTB->Label4},
+                          {"Label5", AboutTB->Label5},
+                          {"Bevel1", AboutTB->Bevel1},
+                          {"Button1", AboutTB->Button1}});
+        AboutTB->Close();
+    });
+    AboutTB->ShowModal();
+    WhenModal([](QWidget*) {
+        ExpectAsDesigned(*HelpTB, kHelpWindow, {{"TextTB", HelpTB->TextTB}});
+        HelpTB->Close();
+    });
+    HelpTB->ShowModal();
+    Nobody->Left = left;
+    Nobody->Top = top;
 }
 
 }  // namespace

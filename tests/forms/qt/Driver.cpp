@@ -129,6 +129,8 @@ ErrorBox ReadErrorBoxAfter(const std::function<void()>& trigger) {
 }
 
 // A window manager hands the activation on a moment after it is asked.
+bool WindowManagerDecidesActivation() { return test::WindowManagerDecidesActivation(); }
+
 bool IsActive(const forms::TForm& form) {
     return WaitFor([&] { return QApplication::activeWindow() == WidgetOf(form); }, 2000);
 }

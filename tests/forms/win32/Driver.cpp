@@ -245,6 +245,8 @@ ErrorBox ReadErrorBoxAfter(const std::function<void()>& trigger) {
 
 bool IsActive(const forms::TForm& form) { return GetActiveWindow() == HandleOf(form); }
 
+bool WindowManagerDecidesActivation() { return false; }
+
 Rect FrameOf(const forms::TForm& form) {
     RECT r{};
     GetWindowRect(HandleOf(form), &r);
