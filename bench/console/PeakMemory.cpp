@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "TemporaryFile.h"
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: console-peak-memory TARABON_CONSOLE [MEGABYTES]\n");
@@ -19,9 +21,10 @@ int main(int argc, char** argv) {
     const long megabytes = argc > 2 ? std::atol(argv[2]) : 100;
     const std::size_t size = static_cast<std::size_t>(megabytes) * 1000 * 1000;
 
-    char path[] = "/tmp/tarabon-peak-memory-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return 1;
+    const TemporaryFile file = MakeTemporaryFile("console-peak-memory", "tarabon-peak-memory");
+    if (file.fd < 0) return 1;
+    const int fd = file.fd;
+    const char* path = file.path.c_str();
     const std::string words = "длинная строка без единого ключевого слова, ";
     std::string chunk;
     while (chunk.size() < (1 << 20)) chunk += words;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "TemporaryFile.h"
+
 namespace {
 
 // Typed lines, questions, keyword lines and a few long ones.
@@ -88,9 +90,10 @@ int main(int argc, char** argv) {
     const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 11;
     constexpr std::size_t kLines = 200000;
 
-    char path[] = "/tmp/tarabon-throughput-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return 1;
+    const TemporaryFile file = MakeTemporaryFile("console-throughput", "tarabon-throughput");
+    if (file.fd < 0) return 1;
+    const int fd = file.fd;
+    const char* path = file.path.c_str();
     const std::string corpus = Corpus(kLines);
     const bool written = write(fd, corpus.data(), corpus.size()) == static_cast<ssize_t>(corpus.size());
     close(fd);

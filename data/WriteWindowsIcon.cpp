@@ -49,12 +49,12 @@ std::string Entry(const forms::detail::RgbaImage& image) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: write-ico OUTPUT.ico\n");
+        std::fprintf(stderr, "usage: write-windows-icon OUTPUT.ico\n");
         return 2;
     }
     const forms::detail::RgbaImage drawn = forms::detail::ReadXpm(ProgramIcon.Xpm);
     if (drawn.Empty()) {
-        std::fprintf(stderr, "write-ico: the program's pixel map cannot be read\n");
+        std::fprintf(stderr, "write-windows-icon: the program's pixel map cannot be read\n");
         return 1;
     }
     std::vector<std::string> entries;
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     std::FILE* out = std::fopen(argv[1], "wb");
     const bool written = out && std::fwrite(file.data(), 1, file.size(), out) == file.size();
     if (!out || std::fclose(out) != 0 || !written) {
-        std::fprintf(stderr, "write-ico: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "write-windows-icon: cannot write %s\n", argv[1]);
         return 1;
     }
     return 0;

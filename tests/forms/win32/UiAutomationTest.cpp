@@ -1,7 +1,7 @@
 // What a screen reader is told on Windows without the focus moving: the
 // lines a memo announces through UI Automation's notification, and a
 // dialog's text as it opens, through the platform's annotation service.
-// (tests/forms/ScreenReaderTest.cpp is the Qt inside's.)
+// (tests/forms/qt/AccessibleEventsTest.cpp is the Qt inside's.)
 #include <gtest/gtest.h>
 
 #include <windows.h>

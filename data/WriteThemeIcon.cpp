@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     const int size = argc == 3 && !svg ? std::atoi(argv[2]) : 0;
     if (argc != 3 || (!svg && (size < 16 || size > 256))) {
         std::fprintf(stderr,
-                     "usage: write-icon OUTPUT.png SIZE (16 to 256)\n"
-                     "       write-icon OUTPUT.svg svg\n");
+                     "usage: write-theme-icon OUTPUT.png SIZE (16 to 256)\n"
+                     "       write-theme-icon OUTPUT.svg svg\n");
         return 2;
     }
     const forms::detail::RgbaImage drawn = forms::detail::ReadXpm(ProgramIcon.Xpm);
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         written = !image.isNull() && image.save(QString::fromLocal8Bit(argv[1]), "PNG");
     }
     if (!written) {
-        std::fprintf(stderr, "write-icon: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "write-theme-icon: cannot write %s\n", argv[1]);
         return 1;
     }
     return 0;
