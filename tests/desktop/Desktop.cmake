@@ -9,7 +9,11 @@
 # the phrase table's is always among them. FIXTURE: each entry needs that
 # fixture's setup first and runs alone among its entries (one Wine prefix,
 # one Wine session at a time); SETUP: the module's entries make it.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# The system's Python, which has the accessibility bus's client library.
+find_program(TARABON_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT TARABON_PYTHON)
+  message(FATAL_ERROR "the tests that drive the programs need /usr/bin/python3 (scripts/deps.sh test)")
+endif()
 set(TARABON_DESKTOP_RUN ${CMAKE_CURRENT_LIST_DIR}/run.py)
 
 function(tarabon_desktop_tests)
@@ -19,7 +23,7 @@ function(tarabon_desktop_tests)
   endif()
   cmake_path(ABSOLUTE_PATH arg_SCRIPT BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${arg_SCRIPT})
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${TARABON_DESKTOP_RUN} --list ${arg_SCRIPT} ${arg_PLATFORM}
+  execute_process(COMMAND ${TARABON_PYTHON} ${TARABON_DESKTOP_RUN} --list ${arg_SCRIPT} ${arg_PLATFORM}
                   OUTPUT_VARIABLE listing RESULT_VARIABLE code ERROR_VARIABLE problem)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "listing the behaviours of ${arg_SCRIPT}: ${problem}")
@@ -35,20 +39,27 @@ function(tarabon_desktop_tests)
     list(GET fields 1 timeout)
     list(GET fields 2 labels)
     list(GET fields 3 serial)
+    list(GET fields 4 resource)
     string(REPLACE "," ";" labels "${labels}")
     set(test ${arg_PREFIX}.${name})
     add_test(NAME ${test}
-             COMMAND ${Python3_EXECUTABLE} ${TARABON_DESKTOP_RUN} ${arg_SCRIPT} ${name} ${arg_PLATFORM}
+             COMMAND ${TARABON_PYTHON} ${TARABON_DESKTOP_RUN} ${arg_SCRIPT} ${name} ${arg_PLATFORM}
                      phrases=${TARABON_PHRASE_TABLE} ${arg_SETTINGS})
-    set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} LABELS "${arg_LABELS};${labels}")
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} LABELS "${arg_LABELS};${labels}"
+                                            SKIP_RETURN_CODE 77)
     if(serial)
       set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
     endif()
+    if(resource)
+      set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK ${resource})
+    endif()
     if(arg_FIXTURE)
-      set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${arg_FIXTURE} RESOURCE_LOCK ${arg_FIXTURE})
+      set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${arg_FIXTURE})
+      set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK ${arg_FIXTURE})
     endif()
     if(arg_SETUP)
-      set_tests_properties(${test} PROPERTIES FIXTURES_SETUP ${arg_SETUP} RESOURCE_LOCK ${arg_SETUP})
+      set_tests_properties(${test} PROPERTIES FIXTURES_SETUP ${arg_SETUP})
+      set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK ${arg_SETUP})
     endif()
   endforeach()
 endfunction()

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Runs one behaviour of a module of behaviours, or lists them.
 
-  run.py SCRIPT BEHAVIOUR PLATFORM [NAME=VALUE...]   runs it; exit 0 or 1
+  run.py SCRIPT BEHAVIOUR[.CASE] PLATFORM [NAME=VALUE...]
+                                                     runs it; exit 0, 1, or
+                                                     77 when it does not apply
   run.py --list SCRIPT PLATFORM                      one line a behaviour:
-                                                     Name|timeout|labels|serial
+                                                     Name|timeout|labels|serial|resource
 
 PLATFORM is linux or wine. The settings (NAME=VALUE) are what CMake hands
 over: the programs' paths, the phrase table's, the build folders. Listing
@@ -22,31 +24,51 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from model.behaviour import BEHAVIOURS, Test, camel  # noqa: E402
-from model.waits import Failure  # noqa: E402
+from model.waits import Failure, Skip  # noqa: E402
+
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these entries
 
 
-def marks(decorator):
+def marks(decorator, constants):
+    """A mark's arguments: literal values, or the names of the module's
+    own constants that hold them."""
     if isinstance(decorator, ast.Name) and decorator.id == "behaviour":
         return {}
     if isinstance(decorator, ast.Call) and getattr(decorator.func, "id", None) == "behaviour":
-        return {k.arg: ast.literal_eval(k.value) for k in decorator.keywords}
+        return {k.arg: constants[k.value.id] if isinstance(k.value, ast.Name) else ast.literal_eval(k.value)
+                for k in decorator.keywords}
     return None
+
+
+def constants_of(tree):
+    found = {}
+    for node in tree.body:
+        if isinstance(node, ast.Assign) and len(node.targets) == 1 and isinstance(node.targets[0], ast.Name):
+            try:
+                found[node.targets[0].id] = ast.literal_eval(node.value)
+            except ValueError:
+                pass
+    return found
 
 
 def listed(script, platform):
     with open(script, encoding="utf-8") as source:
         tree = ast.parse(source.read(), script)
+    constants = constants_of(tree)
     for node in tree.body:
         if not isinstance(node, ast.FunctionDef):
             continue
         for decorator in node.decorator_list:
-            found = marks(decorator)
+            found = marks(decorator, constants)
             if found is None:
                 continue
             if found.get("only", platform) != platform:
                 continue
             labels = ",".join(found.get("labels", ()))
-            yield f"{camel(node.name)}|{found.get('timeout', 120)}|{labels}|{int(bool(found.get('serial')))}"
+            for case in found.get("cases", (None,)):
+                name = camel(node.name) + (f".{case}" if case else "")
+                yield (f"{name}|{found.get('timeout', 300)}|{labels}|{int(bool(found.get('serial')))}"
+                       f"|{found.get('resource', '')}")
 
 
 def main(argv):
@@ -66,12 +88,16 @@ def main(argv):
     spec = importlib.util.spec_from_file_location("behaviours", script)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
+    name, _, case = name.partition(".")
     if name not in BEHAVIOURS:
         print(f"no behaviour {name} in {script}: {', '.join(sorted(BEHAVIOURS))}", file=sys.stderr)
         return 2
-    test = Test(name, platform, settings)
+    test = Test(name, platform, settings, case or None)
     try:
         BEHAVIOURS[name](test)
+    except Skip as skip:
+        print(f"skipped: {name}: {skip}")
+        return SKIPPED
     except Failure as failure:
         print(f"FAIL: {name}: {failure}", file=sys.stderr)
         test.failed()

@@ -8,7 +8,7 @@ display   an X display of a test's own (Xvfb), its window managers, and
 program   the program started (Linux, Wine, Wayland), its windows, its
           transcript, its ending and exit code
 bus       a session bus with the accessibility bus, and its tree read
-orca      Orca started, its speech read back from its log
+speech    Orca started, its speech read back from its log
 terminal  a terminal (tmux) with the console program in it
 wine      a Wine prefix and its server
 """

@@ -5,10 +5,15 @@ a module of behaviours; each becomes one CTest entry of its own, named by
 the function in CamelCase (tarabon_desktop_tests in Desktop.cmake, which
 reads the marks without running anything). The mark's arguments, literal
 values only:
-  timeout=SECONDS  CTest's bound for the entry (default 120)
+  timeout=SECONDS  CTest's bound for the entry (default 300)
   labels=(...)     labels besides the module's
   serial=True      the entry runs alone (say why beside it)
+  resource="name"  the entries that name it run one at a time
   only="linux"     registered only for that platform ("linux" or "wine")
+  cases=("a", ...) one entry for each case, Behaviour.a, ...; the function
+                   reads its case from test.case
+A behaviour that does not apply where it runs raises Skip (reported by
+CTest as skipped, not passed).
 """
 import os
 import shutil
@@ -36,8 +41,9 @@ class Test:
     NAME=VALUE), a private runtime folder, processes that end with it, and
     logs shown when it fails."""
 
-    def __init__(self, name, platform, settings):
+    def __init__(self, name, platform, settings, case=None):
         self.name = name
+        self.case = case
         self.platform = platform
         self.settings = settings
         self._runtime = None

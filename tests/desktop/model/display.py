@@ -16,7 +16,7 @@ import subprocess
 import tempfile
 
 from . import windowmanagers
-from .waits import Failure, check, settled, wait_until
+from .waits import BOUND, STARTING, Failure, check, settled, wait_until
 
 
 def run(*command, check_code=True, **kwargs):
@@ -43,7 +43,7 @@ class Display:
         os.close(writable)
         number = b""
         while not number.endswith(b"\n"):
-            ready, _, _ = select.select([readable], [], [], 30)
+            ready, _, _ = select.select([readable], [], [], STARTING)
             chunk = os.read(readable, 16) if ready else b""
             if not chunk:
                 raise Failure(f"Xvfb did not start: {test.read_log('xvfb.log')}")
@@ -105,13 +105,13 @@ def find_windows(caption, pid=None):
     return [int(w) for w in found.split()]
 
 
-def wait_window(caption, seconds=10, pid=None):
+def wait_window(caption, seconds=BOUND, pid=None):
     """The id of a shown window with exactly this caption."""
     return wait_until(lambda: (find_windows(caption, pid) or [None])[0], seconds,
                       f"the window «{caption.strip()}»")
 
 
-def wait_gone(caption, seconds=10):
+def wait_gone(caption, seconds=BOUND):
     wait_until(lambda: not find_windows(caption), seconds, f"«{caption.strip()}» closed")
 
 
@@ -181,13 +181,13 @@ def active_window():
     return int(found.group(1), 16) if found else None
 
 
-def wait_active(window, seconds=10):
+def wait_active(window, seconds=BOUND):
     """Waits until the window manager has made this window the active one:
     from then on typed keys reach it."""
     wait_until(lambda: active_window() == window, seconds, f"window {window:#x} active")
 
 
-def wait_corner_settled(window, seconds=10):
+def wait_corner_settled(window, seconds=BOUND):
     """The frame's corner once the window manager has stopped moving it."""
     return settled(lambda: frame_corner(window), 0.3, seconds, f"window {window:#x}'s place")
 
@@ -331,3 +331,31 @@ def have(tool):
 
 def temporary_folder(parent=None):
     return tempfile.mkdtemp(dir=parent)
+
+
+def send_delete_window(window):
+    """Asks an X window to close as a window manager does for its close box
+    (WM_DELETE_WINDOW), where no window manager of the X kind runs."""
+    x = _xlib()
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    display = x.XOpenDisplay(None)
+    check(display, "cannot open the X display")
+    event = Event()
+    event.client.type = 33  # ClientMessage
+    event.client.window = window
+    event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.client.format = 32
+    event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x.XFlush(display)
+    x.XCloseDisplay(display)

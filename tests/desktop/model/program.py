@@ -10,11 +10,11 @@ import time
 
 from . import display
 from .facts import ABOUT, HELP, MAIN, OPENS
-from .waits import Failure, check, wait_until
+from .waits import BOUND, STARTING, Failure, check, wait_until
 
 # Wine's first start of a program in a prefix can take most of a minute;
 # valgrind's start takes longer still on a busy machine.
-START_SECONDS = {"linux": 10, "wine": 60}
+START_SECONDS = {"linux": BOUND, "wine": STARTING}
 
 
 class Program:
@@ -28,7 +28,7 @@ class Program:
         if wait_main:
             self.wait_main(seconds or START_SECONDS[test.platform], active)
 
-    def wait_main(self, seconds=10, active=True):
+    def wait_main(self, seconds=BOUND, active=True):
         """Waits for the main window and, where a window manager runs, for
         it to be active: from then on keys reach it."""
         self.main = display.wait_window(MAIN.caption, seconds)
@@ -42,21 +42,21 @@ class Program:
     def alive(self):
         return self.process.poll() is None
 
-    def exit_code(self, seconds=20):
+    def exit_code(self, seconds=BOUND):
         """The exit code once the program has ended by itself, within the bound."""
         try:
             return self.process.wait(seconds)
         except subprocess.TimeoutExpired:
             raise Failure(f"the program did not end within {seconds:g} s") from None
 
-    def expect_exit(self, code, what, seconds=20):
+    def expect_exit(self, code, what, seconds=BOUND):
         got = self.exit_code(seconds)
         check(got == code, f"exit code {what}: {got}, not {code}")
 
     def send(self, number):
         self.process.send_signal(number)
 
-    def end_by_signal(self, what, number=signal.SIGTERM, seconds=20):
+    def end_by_signal(self, what, number=signal.SIGTERM, seconds=BOUND):
         """Sends the signal and expects exit code 0; prints how soon it ended
         (a hang is the bound's to tell)."""
         started = time.monotonic()
@@ -79,7 +79,7 @@ class Program:
         display.keys("Tab")
         return text
 
-    def expect_transcript(self, expected, what, last_lines=0, seconds=10):
+    def expect_transcript(self, expected, what, last_lines=0, seconds=BOUND):
         """Reads the transcript again until it is `expected` (its last
         lines, when given; or until expected(text) holds, when it is a
         function): a slow machine may still be working through the keys
@@ -100,7 +100,7 @@ class Program:
             raise Failure(f"{what}: {wanted}got {seen[0] if seen else None!r}") from None
         return seen[0]
 
-    def open(self, dialog, seconds=10):
+    def open(self, dialog, seconds=BOUND):
         """Opens Help or About from the menu by its keys; its window id."""
         display.menu(OPENS[dialog])
         return display.wait_window(dialog.caption, seconds)

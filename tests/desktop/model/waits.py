@@ -4,8 +4,19 @@ a verdict, and a hang costs the bound, not the whole run."""
 import time
 
 
+# The bounds: how long a busy machine (a shared CI runner at many times its
+# cores) may take to show what a test waits for. They cost time only when
+# the thing never comes.
+BOUND = 30
+STARTING = 60  # a server, a window manager, a screen reader starting
+
+
 class Failure(Exception):
     """A behaviour did not hold. Its message says what was expected."""
+
+
+class Skip(Exception):
+    """A behaviour that does not apply here (its message says why)."""
 
 
 def check(condition, message):
@@ -18,22 +29,28 @@ def check_equal(got, expected, what):
         raise Failure(f"{what}: {got!r}, not {expected!r}")
 
 
-def wait_until(condition, seconds, what, every=0.05):
+# What a condition may raise while what it looks for is not there yet;
+# the accessibility bus adds its own (bus.py).
+NOT_YET = [OSError, Failure]
+
+
+def wait_until(condition, seconds, what, every=0.05, meanwhile=time.sleep):
     """Asks condition() until it returns something true and returns that;
     raises Failure naming `what` once `seconds` have passed. A condition
-    that raises OSError or Failure counts as not yet."""
+    that raises one of NOT_YET counts as not yet. Between two asks,
+    meanwhile(every): a pause, or the bus's events let in."""
     end = time.monotonic() + seconds
     last = None
     while True:
         try:
             found = condition()
-        except (OSError, Failure) as problem:
+        except tuple(NOT_YET) as problem:
             found, last = None, problem
         if found:
             return found
         if time.monotonic() >= end:
             raise Failure(f"{what}: not within {seconds:g} s" + (f" ({last})" if last else ""))
-        time.sleep(every)
+        meanwhile(every)
 
 
 def settled(read, quiet, seconds, what):

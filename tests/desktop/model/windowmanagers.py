@@ -14,7 +14,7 @@ import re
 import subprocess
 
 from .facts import MAIN
-from .waits import Failure, settled, wait_until
+from .waits import STARTING, Failure, settled, wait_until
 
 NAMES = ("openbox", "none", "i3", "i3-float", "i3-pixel", "kwin", "metacity", "xfwm4")
 
@@ -36,7 +36,7 @@ def _named():
 def _settled_root():
     """The root window's properties once the window manager has stopped
     setting them: windows mapped while it still starts up are lost."""
-    settled(lambda: subprocess.run(["xprop", "-root"], capture_output=True, text=True).stdout, 0.5, 20,
+    settled(lambda: subprocess.run(["xprop", "-root"], capture_output=True, text=True).stdout, 0.5, STARTING,
             "the window manager starting")
 
 
@@ -78,20 +78,20 @@ def start(test, name):
         return
     if name == "openbox":
         test.start(["openbox"], log="openbox.log")
-        wait_until(lambda: "=" in _root_property("_OB_THEME"), 20, "openbox starting")
+        wait_until(lambda: "=" in _root_property("_OB_THEME"), STARTING, "openbox starting")
         _settled_root()
     elif name.startswith("i3"):
         test.start(["i3", "-c", _i3_config(test, name)], log="i3.log")
-        wait_until(lambda: '"' in _root_property("I3_SOCKET_PATH"), 20, "i3 starting")
+        wait_until(lambda: '"' in _root_property("I3_SOCKET_PATH"), STARTING, "i3 starting")
         _settled_root()
     elif name == "kwin":
         env = dict(_session_bus(test), QT_QPA_PLATFORM="xcb", KDE_FULL_SESSION="true")
         test.start(["kwin_x11", "--replace"], env=env, log="kwin.log")
-        wait_until(_named, 30, "kwin_x11 starting")
+        wait_until(_named, STARTING, "kwin_x11 starting")
         _settled_root()
     elif name == "metacity":
         test.start(["metacity", "--replace"], log="metacity.log")
-        wait_until(_named, 30, "metacity starting")
+        wait_until(_named, STARTING, "metacity starting")
         _settled_root()
     elif name == "xfwm4":
         env = _session_bus(test)
@@ -100,9 +100,9 @@ def start(test, name):
                                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
                                            "string:org.xfce.Xfconf"], env=env, capture_output=True,
                                           text=True).stdout.rstrip().endswith("true"),
-                   10, "xfconfd on its bus")
+                   STARTING, "xfconfd on its bus")
         test.start(["xfwm4", "--replace"], env=env, log="xfwm4.log")
-        wait_until(_named, 30, "xfwm4 starting")
+        wait_until(_named, STARTING, "xfwm4 starting")
         _settled_root()
     else:
         raise Failure(f"no such window manager: {name}")

@@ -6,12 +6,11 @@ Alt+F4, "Выход", and exit code 0 from each. The same behaviours for the
 Windows program, with Wine as the launcher (platform wine). With the
 setting shots=FOLDER (or TARABON_SHOTS=FOLDER), the screenshots for the documentation are taken."""
 import os
-import re
 
 from model import desktop_session, display, phrases
 from model.behaviour import behaviour
-from model.facts import ABOUT, HELP, MAIN, MAIN_CLIENT_WIDTH, MAIN_CORNER, DIALOG_OFFSET
-from model.waits import check, check_equal, wait_until
+from model.facts import ABOUT, DIALOG_OFFSET, HELP, MAIN_CLIENT_WIDTH, MAIN_CORNER
+from model.waits import BOUND, check, check_equal, wait_until
 
 
 def shot(t, name, crop):
@@ -79,10 +78,10 @@ def a_minimise_and_a_restore_keep_the_transcript(t):
     app.say("Привет!")
     app.expect_transcript(phrases.exchange("Привет!", "ПРИВЕТ"), "the transcript before")
     display.run("xdotool", "windowminimize", "--sync", str(app.main))
-    wait_until(lambda: display.wm_state(app.main) == "Iconic", 10, "the main window minimised")
+    wait_until(lambda: display.wm_state(app.main) == "Iconic", BOUND, "the main window minimised")
     # (xdotool says that no window is active while the program is minimised.)
     display.run("xdotool", "windowactivate", "--sync", str(app.main), check_code=False)
-    wait_until(lambda: display.wm_state(app.main) == "Normal", 10, "the main window restored")
+    wait_until(lambda: display.wm_state(app.main) == "Normal", BOUND, "the main window restored")
     display.wait_active(app.main)
     app.expect_transcript(phrases.exchange("Привет!", "ПРИВЕТ"), "the transcript after a minimise and a restore")
 
