@@ -76,6 +76,10 @@ struct Face {
     int pixelHeight = 0;
 };
 Face FaceOf(const forms::TControl& control);
+// The face a control asked for the design's `family` shows in: that one,
+// or where the platform hands a face known to fail it (Wine's Liberation
+// Sans), the inside's stand-in.
+std::string ShownFaceFor(const std::string& family);
 int TextWidthIn(const forms::TControl& control, const std::string& text);  // in its face
 
 // In UTF-16 units, as both platforms count.

@@ -79,7 +79,7 @@ TEST_F(FormsTest, ControlsSitAtTheirDesignedPixelsInTheDesignFont) {
     EXPECT_EQ(main->Caption(), "Главная проба");
     // The designed face, or the one that stands in for it, at its pixel height.
     EXPECT_EQ(FaceOf(*main->Edit1).pixelHeight, 11);
-    EXPECT_EQ(FaceOf(*main->Edit1).family, "MS Sans Serif");
+    EXPECT_EQ(FaceOf(*main->Edit1).family, ShownFaceFor("MS Sans Serif"));
     // A label is as wide as its caption, whatever width it was designed with.
     EXPECT_EQ(main->Label1->Caption(), "Надпись");
     EXPECT_EQ(BoundsOf(*main->Label1).left, 0);

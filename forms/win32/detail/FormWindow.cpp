@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "Application.h"
 #include "detail/XpmImage.h"
@@ -155,6 +156,82 @@ void FormWindow::SetFont(const TFontDescription& font) {
     MakeFont();
 }
 
+namespace {
+
+HFONT MakeFace(LOGFONTW face, std::wstring_view name) {
+    const std::size_t length = std::min<std::size_t>(name.size(), LF_FACESIZE - 1);
+    std::copy_n(name.data(), length, face.lfFaceName);
+    face.lfFaceName[length] = L'\0';
+    return CreateFontIndirectW(&face);
+}
+
+// The face the platform made of a font, and the width of a line of Russian
+// text in it (the platform gives any face asked for, or its own stand-in).
+struct MadeFace {
+    std::wstring name;
+    LONG width = 0;
+};
+
+MadeFace Measure(HFONT font) {
+    MadeFace made;
+    HDC context = CreateCompatibleDC(nullptr);
+    if (!context) return made;
+    const HGDIOBJ previous = SelectObject(context, font);
+    wchar_t name[LF_FACESIZE] = {};
+    if (GetTextFaceW(context, LF_FACESIZE, name) > 0) made.name = name;
+    static constexpr std::wstring_view kSample = L"Программа-собеседник отвечает на вопросы. Как дела?";
+    SIZE extent{};
+    if (GetTextExtentPoint32W(context, kSample.data(), static_cast<int>(kSample.size()), &extent))
+        made.width = extent.cx;
+    SelectObject(context, previous);
+    DeleteDC(context);
+    return made;
+}
+
+bool UnderWine() {
+    static const bool wine = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll && GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return wine;
+}
+
+// Wine takes Liberation Sans for the design's face and every usual name
+// (MS Sans Serif, Tahoma, Arial, MS Shell Dlg), and its text shaping in
+// that face reads past its glyph buffer on Cyrillic text: the edit control
+// crashes the 64-bit program on д, е, ж or з and draws "е" raised after "д"
+// in the 32-bit one. These faces it shapes soundly; the one whose width is
+// closest to the face Wine gave keeps each window's text as laid out
+// (DejaVu Sans Condensed, where Debian's fonts-dejavu-extra is there).
+// On Windows the design's face is there and nothing is changed.
+HFONT AvoidFailingFace(HFONT font, const LOGFONTW& face) {
+    static constexpr std::wstring_view kFailing = L"Liberation Sans";
+    static constexpr std::wstring_view kStandIns[] = {L"DejaVu Sans Condensed", L"DejaVu Sans"};
+    if (!font || !UnderWine()) return font;
+    const MadeFace given = Measure(font);
+    if (given.name != kFailing) return font;
+    HFONT best = nullptr;
+    LONG bestDistance = 0;
+    for (const std::wstring_view name : kStandIns) {
+        HFONT candidate = MakeFace(face, name);
+        if (!candidate) continue;
+        const MadeFace made = Measure(candidate);
+        const LONG distance = made.width > given.width ? made.width - given.width : given.width - made.width;
+        if (made.name == name && (!best || distance < bestDistance)) {
+            if (best) DeleteObject(best);
+            best = candidate;
+            bestDistance = distance;
+        } else {
+            DeleteObject(candidate);
+        }
+    }
+    if (!best) return font;  // no stand-in at hand: the face the platform gave
+    DeleteObject(font);
+    return best;
+}
+
+}  // namespace
+
 void FormWindow::MakeFont() {
     LOGFONTW face{};
     face.lfHeight = ToDevice(fontHeight_, dpi_);
@@ -163,10 +240,8 @@ void FormWindow::MakeFont() {
     // one for each script.
     face.lfCharSet = RUSSIAN_CHARSET;
     face.lfQuality = DEFAULT_QUALITY;
-    std::copy_n(fontName_.c_str(), std::min<std::size_t>(fontName_.size() + 1, LF_FACESIZE - 1),
-                face.lfFaceName);
     if (font_) DeleteObject(font_);
-    font_ = CreateFontIndirectW(&face);
+    font_ = AvoidFailingFace(MakeFace(face, fontName_), face);
 }
 
 void FormWindow::Rescale(UINT dpi, const RECT* suggested) {

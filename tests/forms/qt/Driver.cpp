@@ -170,6 +170,8 @@ Face FaceOf(const forms::TControl& control) {
     return {FromQt(font.families().value(0)), font.pixelSize()};
 }
 
+std::string ShownFaceFor(const std::string& family) { return family; }
+
 int TextWidthIn(const forms::TControl& control, const std::string& text) {
     return QFontMetrics(WidgetOf(control)->font()).horizontalAdvance(ToQt(text));
 }

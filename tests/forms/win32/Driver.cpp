@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <string_view>
 #include <vector>
 
 #include "win32/detail/MenuNative.h"
@@ -298,6 +299,26 @@ Face FaceOf(const forms::TControl& control) {
     LOGFONTW font{};
     GetObjectW(FontOf(HandleOf(control)), sizeof font, &font);
     return {forms::detail::Narrow(font.lfFaceName), static_cast<int>(-font.lfHeight)};
+}
+
+std::string ShownFaceFor(const std::string& family) {
+    // What the platform itself makes of the name.
+    LOGFONTW asked{};
+    asked.lfHeight = -11;
+    asked.lfCharSet = RUSSIAN_CHARSET;
+    const std::wstring name = forms::detail::Widen(family);
+    name.copy(asked.lfFaceName, LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectW(&asked);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    wchar_t given[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, given);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const bool wine = ntdll && GetProcAddress(ntdll, "wine_get_version");
+    return wine && std::wstring_view(given) == L"Liberation Sans" ? "DejaVu Sans Condensed" : family;
 }
 
 int TextWidthIn(const forms::TControl& control, const std::string& text) {

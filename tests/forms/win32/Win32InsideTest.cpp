@@ -1,7 +1,9 @@
 // What the Win32 inside keeps beyond the promises both insides share: the
 // platform marks a focused push button as the default one, and this inside
 // does not let it; the platform's edit keeps its scroll bar where its view
-// is only for the scroll bars it was made with.
+// is only for the scroll bars it was made with; where the platform hands a
+// face known to fail on Cyrillic text (Wine's Liberation Sans), the lines
+// that led it astray are shown in the inside's stand-in.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -53,6 +55,37 @@ TEST(Win32InsideTest, TheMemosScrollBarFollowsItsViewToTheEnd) {
     EXPECT_EQ(bar.nPos, first);
     EXPECT_EQ(bar.nMax, SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1);
     EXPECT_EQ(bar.nPos + static_cast<int>(bar.nPage), bar.nMax + 1) << "the thumb at the bottom";
+    main.reset();
+    Application->MainForm = nullptr;
+    drive::Settle();
+}
+
+TEST(Win32InsideTest, LinesThatFailedWinesShapingAreShownInTheStandIn) {
+    auto main = std::make_unique<TProbe>();
+    ApplyFormDescription(*main, ProbeDescription(bsSingle, true));
+    Application->MainForm = main.get();
+    main->Show();
+    drive::Activate(*main);
+    // д, е, ж or з at a line's start, and "е" after "д", in the edit and the memo.
+    main->Memo1->Lines->Clear();
+    const std::string lines[] = {"да", "ежик", "жук", "здравствуй", "где деньги", "дело"};
+    for (const std::string& line : lines) {
+        main->Edit1->SetFocus();
+        main->Edit1->Text = line;
+        main->Memo1->Lines->Add(line);
+        drive::Settle();
+    }
+    for (HWND control : {detail::HandleOf(*main->Edit1), detail::HandleOf(*main->Memo1)}) {
+        HDC dc = GetDC(control);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        EXPECT_EQ(detail::Narrow(face), drive::ShownFaceFor("MS Sans Serif")) << "the face drawn in";
+    }
+    EXPECT_EQ(main->Memo1->Lines->GetText(), "да\nежик\nжук\nздравствуй\nгде деньги\nдело\n");
+    EXPECT_EQ(main->Edit1->Text(), "дело");
     main.reset();
     Application->MainForm = nullptr;
     drive::Settle();
