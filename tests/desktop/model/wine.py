@@ -33,11 +33,8 @@ def session(test):
 
 
 def make_prefix(prefix):
-    """A fresh prefix, ready, with the one setting a person running the
-    programs in Wine is told to make. Wine 8.0 takes Liberation Sans for
-    "MS Sans Serif", and its text shaping then reads before its glyph
-    buffer when the edit control draws some Cyrillic lines (д, е, ж or з at
-    a line's start; the Help text); DejaVu Sans does not lead it there."""
+    """A fresh prefix, ready, with no setting made: what a person who
+    installs the programs into a new prefix has."""
     shutil.rmtree(prefix, ignore_errors=True)
     os.makedirs(os.path.dirname(prefix), exist_ok=True)
     environment(prefix)
@@ -47,11 +44,16 @@ def make_prefix(prefix):
     if subprocess.run(["wineboot", "-i"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
         raise Failure("wineboot -i failed")
     subprocess.run(["wineserver", "-w"])
-    done = subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", "MS Sans Serif",
-                           "/t", "REG_SZ", "/d", "DejaVu Sans", "/f"], capture_output=True)
+
+
+def probe(test, *question):
+    """What Windows tells of a window or a program file (the setting
+    probe=, tests/windows/probe/WindowProbe.cpp): its lines, or None when
+    what was asked about is not there."""
+    done = subprocess.run(["wine", test["probe"], *question], capture_output=True, timeout=60)
     if done.returncode != 0:
-        raise Failure("the font replacement could not be set")
-    subprocess.run(["wineserver", "-w"])
+        return None
+    return done.stdout.decode("utf-8").replace("\r\n", "\n").splitlines()
 
 
 def launcher(test):

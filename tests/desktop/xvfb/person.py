@@ -7,7 +7,7 @@ Windows program, with Wine as the launcher (platform wine). With the
 setting shots=FOLDER (or TARABON_SHOTS=FOLDER), the screenshots for the documentation are taken."""
 import os
 
-from model import desktop_session, display, phrases
+from model import desktop_session, display, phrases, wine
 from model.behaviour import behaviour
 from model.facts import ABOUT, DIALOG_OFFSET, HELP, MAIN_CLIENT_WIDTH, MAIN_CORNER
 from model.waits import BOUND, check, check_equal, wait_until
@@ -68,6 +68,43 @@ def says_are_answered_in_the_transcript(t):
         # takes the selection away, as a person's would.
         display.keys("Tab", "Tab", "ctrl+End", "Tab")
         shot(t, "main", "560x380+240+165")
+
+
+@behaviour
+def lines_with_d_e_zh_z_then_help_and_about_with_the_program_alive(t):
+    """The letters that once took Wine's text shaping past its glyph buffer
+    in the face Wine stands in for the design's (д, е, ж or з at a line's
+    start, "е" after "д"), said in a brand-new prefix; then Help, whole and
+    from its first line, and About; the program alive throughout."""
+    app = desktop_session(t)
+    said = ("да", "ежик", "жук", "здравствуй", "где деньги", "дело")
+    for line in said:
+        app.say(line)
+        check(app.alive(), f"the program ended after {line!r} was said")
+
+    def answered(text):
+        lines = text.rstrip("\n").split("\n")
+        return (lines[0::2] == [phrases.person_line(line) for line in said]
+                and len(lines) == 2 * len(said) and all(phrases.is_answer_line(line) for line in lines[1::2]))
+
+    app.expect_transcript(answered, "each line answered")
+    help_window = app.open(HELP)
+    display.wait_active(help_window)
+    if t.under_wine:
+        view = wait_until(lambda: wine.probe(t, "view", HELP.caption), 20, "Help's text asked about")
+        check_equal(view[0], "first 0", "the first line Help shows")
+        check_equal(view[2], "last line shown", "Help's last line")
+    check(app.alive(), "the program ended with Help open")
+    display.keys("alt+F4")
+    display.wait_gone(HELP.caption)
+    about = app.open(ABOUT)
+    display.wait_active(about)
+    display.keys("Return")
+    display.wait_gone(ABOUT.caption)
+    display.wait_active(app.main)
+    app.say("Спасибо")
+    app.expect_transcript(phrases.exchange("Спасибо", "СПАСИБО").rstrip("\n"), "a say after both dialogs",
+                          last_lines=2)
 
 
 @behaviour

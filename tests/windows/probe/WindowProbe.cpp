@@ -1,10 +1,9 @@
 // Asks Windows what a person would see, for the tests under Wine: the texts
-// a window shows, the first line its edit shows, the face it draws with,
-// and a program file's version resource. Prints UTF-8, one item a line;
-// exits 1 when what it was asked about is not there.
+// a window shows, what part of its edit's text is in view, and a program
+// file's version resource. Prints UTF-8, one item a line; exits 1 when what
+// it was asked about is not there.
 // Usage: window-probe texts CAPTION
-//        window-probe first-line CAPTION [N]   (N: the Nth edit, from 1)
-//        window-probe face CAPTION
+//        window-probe view CAPTION [N]   (N: the Nth edit, from 1)
 //        window-probe version FILE
 #include <windows.h>
 
@@ -103,7 +102,7 @@ int Version(const wchar_t* file) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fputs("usage: window-probe texts|first-line|face CAPTION, or version FILE\n", stderr);
+        std::fputs("usage: window-probe texts|view CAPTION, or version FILE\n", stderr);
         return 2;
     }
     const std::wstring command = argv[1];
@@ -117,17 +116,25 @@ int wmain(int argc, wchar_t** argv) {
         }
         return 0;
     }
-    if (command == L"first-line" || command == L"face") {
+    if (command == L"view") {
+        // The first line in view, and whether the last one is in view whole:
+        // where its line's top lies below the first, by the lines' height.
         HWND edit = Edit(window, argc > 3 ? _wtoi(argv[3]) : 1);
         if (!edit) return 1;
-        if (command == L"first-line") {
-            Print(std::to_wstring(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0)));
-            return 0;
-        }
-        LOGFONTW face{};
-        const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
-        if (!font || !GetObjectW(font, sizeof face, &face)) return 1;
-        Print(face.lfFaceName);
+        const auto first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+        const auto count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+        const auto top = [&](LRESULT line) {
+            const auto index = SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+            return static_cast<int>(static_cast<short>(
+                HIWORD(SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0))));
+        };
+        RECT client{};
+        GetClientRect(edit, &client);
+        const int height = count > 1 ? top(1) - top(0) : 0;
+        const bool whole = count <= 1 || top(count - 1) + height <= client.bottom;
+        Print(L"first " + std::to_wstring(first));
+        Print(L"lines " + std::to_wstring(count));
+        Print(whole ? L"last line shown" : L"last line cut off");
         return 0;
     }
     std::fputs("window-probe: unknown command\n", stderr);
