@@ -3,7 +3,8 @@
 # wixl, then sets what wixl leaves unset: the tables' code page (1251, so
 # that "Тарабон" reads the same on a Windows of any language; wixl writes
 # its strings in the code page of WINDOWS_LANGUAGE and marks none), the
-# package's language, and an upgrade that also replaces a build of the same
+# package's language, the list entry's install location set once the
+# folders are known, and an upgrade that also replaces a build of the same
 # version (the other architecture's, or a rebuild: each has a product code
 # of its own).
 # Usage: make-msi.sh OUT.msi VERSION i686|x86_64 STRIP TARABON_EXE CONSOLE_EXE ICON LICENCE README
@@ -33,6 +34,7 @@ msibuild out.msi \
   -q "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'" \
   -q "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMax\`, \`Attributes\`, \`ActionProperty\`)
       VALUES ('{$upgrade_code}', '$version', 513, 'WIX_UPGRADE_DETECTED')" \
+  -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('SetInstallLocation', 1001)" \
   -i _ForceCodepage.idt \
   -s "Tarabon $version installer" "Tarabon developers" "$platform;1049"
 cd - >/dev/null

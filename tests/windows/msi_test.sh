@@ -30,7 +30,7 @@ uninstall_value() {  # NAME: a value of the product's entry in the list, in the 
   local view
   for view in 64 32; do
     wine reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(product_code)" /v "$1" \
-      /reg:$view 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name {print $3}'
+      /reg:$view 2>/dev/null | iconv -f cp866 -t utf-8 | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
   done
 }
 # The installer keeps a product's registration under its code packed: each
@@ -45,6 +45,9 @@ msiexec() { wine msiexec "$@" /qn; }
 msiexec /i "$MSI" || fail "msiexec /i: exit code $?"
 check_eq "$(ls "$installed" | sort | tr '\n' ' ')" "LICENSE.txt README.txt tarabon-console.exe tarabon.exe " \
   "the installed files"
+for text in LICENSE.txt README.txt; do  # as the build made them for Notepad
+  cmp -s "$installed/$text" "$(dirname "$MSI")/windows-text/$text" || fail "the installed $text is not the build's"
+done
 [ -f "$shortcut" ] || fail "no Start menu shortcut \"Тарабон\""
 # The shortcut's strings: its target in the system's code page, its icon in UTF-16.
 lnk=$(python3 -c 'import re, sys; d = open(sys.argv[1], "rb").read()
@@ -57,6 +60,15 @@ lnk_icon=$(grep -o 'C:\\.*\.ico$' <<<"$lnk" | head -n 1)
 cmp -s "$(winepath -u "$lnk_icon" 2>/dev/null)" "$ICON" || fail "the shortcut's icon is not the program's: $lnk_icon"
 check_eq "$(installed_list | awk '{print $2}')" "Тарабон" "the list of installed programs"
 check_eq "$(uninstall_value DisplayVersion)" "$VERSION" "the listed version"
+# The publisher in the program's language, the About window's address and
+# e-mail, a comment, and where it is installed.
+check_eq "$(uninstall_value Publisher)" "Разработчики Тарабона" "the listed publisher"
+check_eq "$(uninstall_value URLInfoAbout)" "https://example.org/" "the listed address"
+check_eq "$(uninstall_value HelpLink)" "https://example.org/" "the listed help link"
+check_eq "$(uninstall_value Contact)" "tarabon@example.org" "the listed contact"
+check_eq "$(uninstall_value Comments)" "Программа-собеседник: отвечает на реплики по-русски." "the listed comment"
+check_eq "$(winepath -u "$(uninstall_value InstallLocation)" 2>/dev/null | sed 's|/$||')" "$installed" \
+  "the listed install location"
 code=$(product_code)
 icon=$(wine reg query "HKCU\\Software\\Microsoft\\Installer\\Products\\$(packed_code "$code")" /v ProductIcon \
   | tr -d '\r' | awk '$1 == "ProductIcon" {print $3}')

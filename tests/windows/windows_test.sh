@@ -74,6 +74,18 @@ listing=$(python3 -c 'import sys, zipfile; print("\n".join(sorted(n.split("/", 1
   "$zip")
 check() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
 check "$listing" $'LICENSE.txt\nREADME.txt\ntarabon-console.exe\ntarabon.exe' "the ZIP's files"
+# The licence and the read-me as Notepad on any Windows reads them: a BOM,
+# every line ended by CR LF; in the ZIP as the build made them.
+for text in LICENSE.txt README.txt; do
+  made=$BUILD/windows-text/$text
+  [ "$(head -c 3 "$made" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$text has no BOM"
+  [ "$(tail -c 2 "$made" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "$text's last line has no CR LF"
+  grep -q $'[^\r]$\|^$' "$made" && fail "$text has a line without CR LF"
+  [ "$(grep -c '' "$made")" -gt 10 ] || fail "$text is too short: $(grep -c '' "$made") lines"
+  python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1])
+sys.stdout.buffer.write(z.read(next(n for n in z.namelist() if n.endswith("/" + sys.argv[2]))))' "$zip" "$text" |
+    cmp -s - "$made" || fail "the ZIP's $text is not the build's"
+done
 
 # The installer: built as a person would build it, and beside it a rebuild
 # of the same version and a later version, for the upgrades.
@@ -82,8 +94,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 msi=$BUILD/tarabon-$version-windows-$PROCESSOR.msi
 make_msi() {
   bash "$SOURCE/data/windows/make-msi.sh" "$1" "$2" "$PROCESSOR" "$target-strip" "$BUILD/ui/tarabon.exe" \
-    "$BUILD/console/tarabon-console.exe" "$BUILD/ui/tarabon.ico" "$SOURCE/LICENSE" \
-    "$SOURCE/data/windows/README.txt" >"$log" 2>&1 || { cat "$log" >&2; fail "make-msi.sh $2"; }
+    "$BUILD/console/tarabon-console.exe" "$BUILD/ui/tarabon.ico" "$BUILD/windows-text/LICENSE.txt" \
+    "$BUILD/windows-text/README.txt" >"$log" 2>&1 || { cat "$log" >&2; fail "make-msi.sh $2"; }
 }
 make_msi "$TEMP/rebuild.msi" "$version"
 make_msi "$TEMP/later.msi" 99.0.0

@@ -56,5 +56,13 @@ def probe(test, *question):
     return done.stdout.decode("utf-8").replace("\r\n", "\n").splitlines()
 
 
+def windows_path(path):
+    """A file's name as Windows programs in the prefix know it."""
+    done = subprocess.run(["winepath", "-w", path], capture_output=True, text=True, timeout=60)
+    if done.returncode != 0 or not done.stdout.strip():
+        raise Failure(f"winepath does not know {path}")
+    return done.stdout.strip()
+
+
 def launcher(test):
     return ("wine",) if test.under_wine else ()

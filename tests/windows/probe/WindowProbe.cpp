@@ -5,6 +5,7 @@
 // Usage: window-probe texts CAPTION
 //        window-probe view CAPTION [N]   (N: the Nth edit, from 1)
 //        window-probe version FILE
+//        window-probe icon FILE   (the sizes of its icon MAINICON)
 #include <windows.h>
 
 #include <cstdio>
@@ -98,15 +99,46 @@ int Version(const wchar_t* file) {
     return 0;
 }
 
+#pragma pack(push, 2)
+struct GroupEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bits;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+int Icon(const wchar_t* file) {
+    HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module) return 1;
+    int code = 1;
+    if (HRSRC found = FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14))) {  // RT_GROUP_ICON
+        const auto* group = static_cast<const WORD*>(LockResource(LoadResource(module, found)));
+        const DWORD size = SizeofResource(module, found);
+        if (group && size >= 6) {
+            const WORD count = group[2];
+            const auto* entries = reinterpret_cast<const GroupEntry*>(group + 3);
+            std::wstring sizes;
+            for (WORD i = 0; i < count && 6 + (i + 1) * sizeof(GroupEntry) <= size; ++i)
+                sizes += (i ? L" " : L"") + std::to_wstring(entries[i].width ? entries[i].width : 256);
+            Print(sizes);
+            code = 0;
+        }
+    }
+    FreeLibrary(module);
+    return code;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fputs("usage: window-probe texts|view CAPTION, or version FILE\n", stderr);
+        std::fputs("usage: window-probe texts|view CAPTION, or version|icon FILE\n", stderr);
         return 2;
     }
     const std::wstring command = argv[1];
     if (command == L"version") return Version(argv[2]);
+    if (command == L"icon") return Icon(argv[2]);
     HWND window = FindWindowW(nullptr, argv[2]);
     if (!window) return 1;
     if (command == L"texts") {
