@@ -33,7 +33,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         if (optionsEnded) return fail("unexpected argument " + Quoted(arg));
         if (arg == "--") {
             optionsEnded = true;
+#ifdef _WIN32
+        } else if (arg == "--help" || arg == "-h" || arg == "/?") {  // /?: as Windows' own programs
+#else
         } else if (arg == "--help" || arg == "-h") {
+#endif
             parsed.options.help = true;
         } else if (arg == "--version") {
             parsed.options.version = true;
@@ -74,6 +78,13 @@ std::string UsageText() {
            "\n"
 #ifdef _WIN32
            "At a console, Ctrl+Z at the start of a line, then Enter, ends the input.\n"
+           "\n"
+           "Through a pipe or a file, a line is read as UTF-8 where it is valid UTF-8\n"
+           "(so a short line that reads as both is UTF-8), else in the console's code\n"
+           "page, as cmd's echo writes it (the ANSI code page, as Notepad's \"ANSI\"\n"
+           "files are, where there is no console); a BOM at the start is dropped.\n"
+           "Output to a pipe or a file is UTF-8: read it at a console after chcp 65001\n"
+           "(type answers.txt), or open it in Notepad.\n"
            "\n"
 #else
            "At a terminal, Ctrl+D on an empty line ends the input.\n"

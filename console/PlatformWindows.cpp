@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "CodePageInput.h"
 #include "Platform.h"
 #include "WindowsConsole.h"
 
@@ -32,11 +33,14 @@ std::unique_ptr<ByteSink> StandardSink(int fd) {
 }
 
 // The Windows console edits the line itself; each stream that is a console
-// is read or written by the console's calls, the others as given.
+// is read or written by the console's calls, the others as given, but for
+// lines in a code page from a pipe or a file.
 struct Terminal::Parts {
     std::optional<LineReader> reader;
     std::unique_ptr<ByteSource> console;
     std::optional<LineReader> consoleLines;
+    std::unique_ptr<CodePageDecoder> codePage;
+    std::optional<CodePageLines> pipeLines;
     std::unique_ptr<ByteSink> consoleOut, consoleErr;
     LineSource* lines = nullptr;
     ByteSink* out = nullptr;
@@ -51,6 +55,9 @@ Terminal::Terminal(const char*, bool, ByteSource& input, ByteSink& out, ByteSink
     if (IsConsole(STDIN_FILENO)) {
         parts_->console = ConsoleSource(STDIN_FILENO);
         parts_->lines = &parts_->consoleLines.emplace(*parts_->console);
+    } else {
+        parts_->codePage = InputCodePageDecoder();
+        parts_->lines = &parts_->pipeLines.emplace(*parts_->reader, *parts_->codePage);
     }
     if (IsConsole(STDOUT_FILENO)) parts_->out = (parts_->consoleOut = ConsoleSink(STDOUT_FILENO)).get();
     if (IsConsole(STDERR_FILENO)) parts_->err = (parts_->consoleErr = ConsoleSink(STDERR_FILENO)).get();

@@ -67,7 +67,7 @@ check_eq "$(uninstall_value URLInfoAbout)" "https://example.org/" "the listed ad
 check_eq "$(uninstall_value HelpLink)" "https://example.org/" "the listed help link"
 check_eq "$(uninstall_value Contact)" "tarabon@example.org" "the listed contact"
 check_eq "$(uninstall_value Comments)" "Программа-собеседник: отвечает на реплики по-русски." "the listed comment"
-check_eq "$(winepath -u "$(uninstall_value InstallLocation)" 2>/dev/null | sed 's|/$||')" "$installed" \
+check_eq "$(realpath -m "$(winepath -u "$(uninstall_value InstallLocation)" 2>/dev/null)")" "$(realpath "$installed")" \
   "the listed install location"
 code=$(product_code)
 icon=$(wine reg query "HKCU\\Software\\Microsoft\\Installer\\Products\\$(packed_code "$code")" /v ProductIcon \

@@ -51,6 +51,9 @@ manifest console/tarabon-console.exe | grep -q dpiAware && fail "the console pro
 
 TEMP=$(mktemp -d)
 unset DISPLAY WAYLAND_DISPLAY
+# A Russian system: the console program reads a line that is not UTF-8 in
+# its ANSI code page, 1251, which the comparison with the Linux program takes.
+export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
 trap 'wineserver -k 2>/dev/null; rm -rf "$TEMP"' EXIT
 . "$SOURCE/tests/windows/wine_prefix.sh"
 wine_prefix "$TEMP" || fail "making a Wine prefix"

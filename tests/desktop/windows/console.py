@@ -1,0 +1,112 @@
+"""tarabon-console.exe through pipes and files, as other Windows programs
+hand it lines: cmd's echo and type at a console of code page 1251 or 866,
+a file in the console's code page, a Notepad "ANSI" file where there is no
+console, UTF-8 with and without a BOM, CR LF line ends. Each is answered as
+the Linux tarabon-console answers the same text in UTF-8, byte for byte (so
+valid UTF-8 is read as before, and written as before: UTF-8, LF). /? is the
+help. A console of Wine's exists only on a terminal: each run at a console
+is cmd under script(1)'s pseudo-terminal."""
+import os
+import subprocess
+
+from model import wine
+from model.behaviour import behaviour
+from model.waits import Failure, check, check_equal
+
+# Keyword lines, a question, Ё, a blank line; CR LF as Windows writes them.
+TEXT = "Привет!\r\nКак дела?\r\nЁлка в лесу\r\n\r\nТы знаешь, что такое компьютер\r\n"
+
+
+def linux_answers(t, text):
+    """What the Linux program writes for the UTF-8 text, the same seed."""
+    done = subprocess.run([t["linux_console"], "--seed", "1"], input=text.encode("utf-8"), capture_output=True,
+                          timeout=60)
+    check_equal(done.returncode, 0, "the Linux tarabon-console's exit code")
+    return done.stdout
+
+
+def at_console(t, code_page, command, seconds=60):
+    """cmd /c COMMAND at a console of Wine's set to the code page, in the
+    test's folder; its exit code."""
+    line = f'wine cmd /c "chcp {code_page} >nul & {command}"'
+    try:
+        return subprocess.run(["script", "-qec", line, "/dev/null"], cwd=t.runtime(), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=seconds).returncode
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{command} at code page {code_page}: not done within {seconds} s") from None
+
+
+def console_exe(t):
+    return wine.windows_path(os.path.join(t["build"], "console", "tarabon-console.exe"))
+
+
+def written(t, name):
+    try:
+        with open(t.path(name), "rb") as out:
+            return out.read()
+    except FileNotFoundError:
+        raise Failure(f"nothing was written to {name}") from None
+
+
+def put(t, name, data):
+    with open(t.path(name), "wb") as file:
+        file.write(data)
+
+
+def expect_answered(t, code_page, data, how, what):
+    """The bytes `data`, in a file, handed over `how` ("file" or "pipe")
+    at a console of the code page: the Linux program's answers to TEXT."""
+    put(t, "in.txt", data)
+    exe = console_exe(t)
+    command = (f"{exe} --seed 1 < in.txt > out.txt" if how == "file"
+               else f"type in.txt | {exe} --seed 1 > out.txt")
+    at_console(t, code_page, command)
+    check_equal(written(t, "out.txt"), linux_answers(t, TEXT), f"{what}, by {how}, at code page {code_page}")
+
+
+@behaviour(only="wine", timeout=300)
+def lines_in_the_consoles_code_page_are_answered_right(t):
+    wine.session(t)
+    for code_page, codec in ((1251, "cp1251"), (866, "cp866")):
+        for how in ("file", "pipe"):
+            expect_answered(t, code_page, TEXT.encode(codec), how, "Cyrillic in the console's code page")
+
+
+@behaviour(only="wine", timeout=300)
+def utf8_with_and_without_a_bom_is_read_as_before(t):
+    wine.session(t)
+    for code_page in (1251, 866):
+        expect_answered(t, code_page, TEXT.encode("utf-8"), "file", "UTF-8")
+        expect_answered(t, code_page, b"\xef\xbb\xbf" + TEXT.encode("utf-8"), "pipe", "UTF-8 with a BOM")
+
+
+@behaviour(only="wine")
+def cmds_echo_at_the_console_is_answered_as_typed(t):
+    wine.session(t)
+    for code_page in (1251, 866):
+        at_console(t, code_page, f"echo Привет!| {console_exe(t)} --seed 1 > out.txt")
+        check_equal(written(t, "out.txt"), linux_answers(t, "Привет!\n"), f"cmd's echo at code page {code_page}")
+
+
+@behaviour(only="wine")
+def an_ansi_file_without_a_console_is_answered_right(t):
+    """Started with no console at all, the program reads such a line in the
+    system's ANSI code page (1251 for Russian)."""
+    wine.session(t)
+    done = subprocess.run(["wine", os.path.join(t["build"], "console", "tarabon-console.exe"), "--seed", "1"],
+                          input=TEXT.encode("cp1251"), capture_output=True, timeout=60)
+    check_equal(done.returncode, 0, "the exit code")
+    check_equal(done.stdout, linux_answers(t, TEXT), "an ANSI file's lines")
+
+
+@behaviour(only="wine")
+def slash_question_mark_prints_the_usage(t):
+    wine.session(t)
+    exe = os.path.join(t["build"], "console", "tarabon-console.exe")
+    asked = subprocess.run(["wine", exe, "/?"], capture_output=True, timeout=60)
+    helped = subprocess.run(["wine", exe, "--help"], capture_output=True, timeout=60)
+    check_equal(asked.returncode, 0, "the exit code of /?")
+    check(asked.stdout.startswith(b"Usage: tarabon-console"), f"/? printed {asked.stdout[:80]!r}")
+    check_equal(asked.stdout, helped.stdout, "/? against --help")
+    for words in (b"valid UTF-8", b"chcp 65001", b"Notepad", b"BOM"):
+        check(words in helped.stdout, f"--help does not say {words.decode()}")
