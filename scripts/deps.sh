@@ -15,7 +15,7 @@ test_packages=(
   dpkg-dev file lintian desktop-file-utils appstream clang-format git tmux strace
   locales weston xwayland imagemagick devscripts librsvg2-bin
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386 fonts-wine fonts-dejavu-core fonts-dejavu-extra
-  wixl msitools
+  wixl msitools nsis
   python3 dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 orca
   i3-wm kwin-x11 kwin-style-breeze metacity xfwm4 xfconf wmctrl
 )

@@ -45,6 +45,8 @@ windows() {
   for preset in windows windows-i686; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" --parallel "$jobs"
+    # The installers, which the tests under Wine install.
+    cmake --build --preset "$preset" --target setup
   done
   touch "$logs/windows.built"
   ctest --preset windows --parallel 4

@@ -139,15 +139,26 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argv[1];
     if (command == L"version") return Version(argv[2]);
     if (command == L"icon") return Icon(argv[2]);
+    if (command == L"texts") {
+        // A program's message box may carry its window's caption too, and
+        // some pages put a blank after it.
+        std::vector<HWND> windows;
+        EnumWindows(Collect, reinterpret_cast<LPARAM>(&windows));
+        bool found = false;
+        for (HWND window : windows) {
+            std::wstring caption = TextOf(window);
+            caption.erase(caption.find_last_not_of(L' ') + 1);
+            if (!IsWindowVisible(window) || caption != argv[2]) continue;
+            found = true;
+            Print(caption);
+            for (HWND child : Children(window)) {
+                if (IsWindowVisible(child) && GetWindowTextLengthW(child) > 0) Print(TextOf(child));
+            }
+        }
+        return found ? 0 : 1;
+    }
     HWND window = FindWindowW(nullptr, argv[2]);
     if (!window) return 1;
-    if (command == L"texts") {
-        Print(TextOf(window));
-        for (HWND child : Children(window)) {
-            if (IsWindowVisible(child) && GetWindowTextLengthW(child) > 0) Print(TextOf(child));
-        }
-        return 0;
-    }
     if (command == L"view") {
         // The first line in view, and whether the last one is in view whole:
         // where its line's top lies below the first, by the lines' height.
