@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace tarabon::console {
 
@@ -42,8 +43,9 @@ public:
     // when `more` says another line follows.
     std::string_view Line(const AnswerChoice& choice, bool more) const {
         const std::size_t slot = Slot(choice);
+        const std::size_t start = ends_[slot - 1];
         const std::size_t end = ends_[slot] - (more ? 0 : PersonPrefix.size());
-        return std::string_view(text_).substr(ends_[slot - 1], end - ends_[slot - 1]);
+        return std::string_view(text_.data() + start, end - start);
     }
 
 private:
@@ -109,16 +111,27 @@ SessionOutcome Converse(LineSource& in, BlockWriter& out, BlockWriter& err, cons
         return SessionOutcome{end, writer.Error()};
     };
     if (settings.greet) out.Append(kGreeting);
-    // Lines in hand are answered together: one call chooses for them all,
-    // then each is written in turn, as one by one.
-    constexpr std::size_t kBatch = 64;
-    std::array<std::string_view, kBatch> lines;
-    std::array<AnswerChoice, kBatch> choices;
     RandomSource& random = Random();
+    const KeywordMatcher& matcher = LoadedKeywords();
     const AnswerLines answers;
     BlockWriter& explained = settings.explainIntoOutput ? out : err;
     std::optional<ExplanationLines> explanations;
     if (settings.explain) explanations.emplace();
+    // Where explanations go between the says, the next person's prefix
+    // must wait for its own line; else it goes with the answer before.
+    bool prefixed = false;  // the person's prefix of the next line is written
+    const auto say = [&](std::string_view line, const KeywordMatches& matches, bool more) {
+        const AnswerChoice choice = ChooseAnswer(matches, random);
+        if (!prefixed) out.Append(PersonPrefix);
+        out.Append(line);
+        prefixed = more && !settings.explain;
+        out.Append(answers.Line(choice, prefixed));
+        if (settings.explain) explanations->Append(choice, explained);
+    };
+    // The lines of a block are found by the same walk that matches them, a
+    // batch at a time; each is then answered in turn, as one by one.
+    // Large enough for the walk's four lanes to take parts of 4 KiB each.
+    std::vector<LineFound> found(16 * 1024);
     while (true) {
         // Before waiting for the next line, the answers so far must be out:
         // a program that talks to us line by line waits for them.
@@ -126,27 +139,54 @@ SessionOutcome Converse(LineSource& in, BlockWriter& out, BlockWriter& err, cons
             if (!out.Flush()) return failed(End::WriteFailed, out);
             if (!err.Flush()) return failed(End::ExplainFailed, err);
         }
-        std::size_t count = 0;
-        const LineSource::Result got = in.NextLines(lines.data(), kBatch, count);
+        std::string_view block;
+        bool oneLine = false;
+        const LineSource::Result got = in.NextBlock(block, oneLine);
         if (got == LineSource::Result::End) break;
         if (got == LineSource::Result::Failed) return {End::ReadFailed, in.Error()};
 
-        ChooseReplies(lines.data(), count, choices.data(), random);
-        out.Append(PersonPrefix);
-        for (std::size_t i = 0; i < count; ++i) {
-            // Where explanations go between the says, the next person's
-            // prefix must wait for its own line.
-            out.Append(lines[i]);
-            out.Append(answers.Line(choices[i], !settings.explain && i + 1 < count));
-            if (out.Failed()) return failed(End::WriteFailed, out);
-            if (!settings.explain) continue;
-            explanations->Append(choices[i], explained);
-            if (settings.explainInStep && !settings.explainIntoOutput) {
-                if (!out.Flush()) return failed(End::WriteFailed, out);
-                if (!err.Flush()) return failed(End::ExplainFailed, err);
+        while (!block.empty()) {
+            std::size_t count = 1;
+            if (oneLine)
+                found[0] = {block.data() + block.size(), matcher.Find(block)};
+            else
+                count = matcher.FindLines(block, found.data(), found.size());
+            const char* at = block.data();
+            const char* const blockEnd = at + block.size();
+            if (!settings.explain && !oneLine) {
+                // Each answer line carries the next person's prefix while the
+                // block goes on: a say is two copies, a failure is seen at the
+                // batch's end, as nothing is written after one.
+                if (!prefixed) out.Append(PersonPrefix);
+                for (std::size_t i = 0; i < count; ++i) {
+                    const char* const end = found[i].end;
+                    const char* const lineEnd = end > at && end[-1] == '\r' ? end - 1 : end;
+                    const AnswerChoice choice = ChooseAnswer(found[i].matches, random);
+                    const std::string_view line(at, static_cast<std::size_t>(lineEnd - at));
+                    at = end + 1;
+                    out.Append(line, answers.Line(choice, at != blockEnd));
+                }
+                prefixed = at != blockEnd;
+                if (out.Failed()) return failed(End::WriteFailed, out);
+                block = std::string_view(at, static_cast<std::size_t>(blockEnd - at));
+                continue;
             }
-            if (err.Failed()) return failed(End::ExplainFailed, err);
-            if (i + 1 < count) out.Append(PersonPrefix);
+            for (std::size_t i = 0; i < count; ++i) {
+                const char* const end = found[i].end;
+                // One CR before the LF belongs to the line break.
+                const char* const lineEnd = !oneLine && end > at && end[-1] == '\r' ? end - 1 : end;
+                const std::string_view line(at, static_cast<std::size_t>(lineEnd - at));
+                at = oneLine ? end : end + 1;
+                say(line, found[i].matches, at != blockEnd);
+                if (out.Failed()) return failed(End::WriteFailed, out);
+                if (!settings.explain) continue;
+                if (settings.explainInStep && !settings.explainIntoOutput) {
+                    if (!out.Flush()) return failed(End::WriteFailed, out);
+                    if (!err.Flush()) return failed(End::ExplainFailed, err);
+                }
+                if (err.Failed()) return failed(End::ExplainFailed, err);
+            }
+            block = std::string_view(at, static_cast<std::size_t>(blockEnd - at));
         }
     }
     if (settings.greet) out.Append('\n');

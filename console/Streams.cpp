@@ -66,27 +66,42 @@ LineSource::Result LineSource::NextLines(std::string_view* lines, std::size_t, s
     return got;
 }
 
-LineReader::Result LineReader::NextLines(std::string_view* lines, std::size_t most, std::size_t& count) {
-    count = 0;
-    const Result got = LineReader::Next(lines[0]);
+LineSource::Result LineSource::NextBlock(std::string_view& block, bool& oneLine) {
+    std::string_view line;
+    const Result got = Next(line);
     if (got != Result::Line) return got;
-    count = 1;
-    // The lines the buffer holds whole, split here without reading.
-    while (count < most && begin_ < end_) {
-        const char* start = buffer_.data() + begin_;
-        const std::size_t unread = end_ - begin_;
-        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', unread));
-        if (lf == nullptr) {
-            scanned_ = unread;
-            // The input ended inside a line: Next gives it without a read.
-            if (ended_) LineReader::Next(lines[count++]);
-            break;
-        }
-        std::size_t length = static_cast<std::size_t>(lf - start);
-        begin_ += length + 1;
-        if (length > 0 && start[length - 1] == '\r') --length;
-        lines[count++] = std::string_view(start, length);
+    oneLine = line.find('\n') != std::string_view::npos;
+    if (oneLine) {
+        block = line;
+        return got;
     }
+    block_.assign(line);
+    block_ += '\n';
+    block = block_;  // the string's own terminating byte follows
+    return got;
+}
+
+LineReader::Result LineReader::NextBlock(std::string_view& block, bool& oneLine) {
+    std::string_view first;
+    const Result got = LineReader::Next(first);
+    if (got != Result::Line) return got;
+    const char* const start = first.data();
+    const char* const data = buffer_.data();
+    // Ended by the input, not by an LF: alone, as it stands.
+    oneLine = start + first.size() == data + begin_;
+    if (oneLine) {
+        block = first;
+        return got;
+    }
+    // The lines the buffer holds whole go with it, up to the last LF.
+    const std::string_view unread(data + begin_, end_ - begin_);
+    const std::size_t last = unread.rfind('\n');
+    if (last != std::string_view::npos) {
+        begin_ += last + 1;
+        scanned_ = 0;
+        lf_ = nullptr;
+    }
+    block = std::string_view(start, static_cast<std::size_t>(data + begin_ - start));
     return got;
 }
 
@@ -134,8 +149,10 @@ LineReader::Result LineReader::Next(std::string_view& line) {
             begin_ = 0;
             end_ = unread;
         }
-        buffer_.Reserve(end_ + block_, end_);
-        const long got = source_.Read(buffer_.data() + end_, buffer_.capacity() - end_, error_);
+        // One byte more than is read: the walk over a block may look at the
+        // byte after its last LF.
+        buffer_.Reserve(end_ + block_ + 1, end_);
+        const long got = source_.Read(buffer_.data() + end_, buffer_.capacity() - end_ - 1, error_);
         if (got > 0) end_ += static_cast<std::size_t>(got);
         if (got == 0) ended_ = true;
         if (got < 0) return Result::Failed;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace tarabon::console {
@@ -54,16 +55,24 @@ public:
     virtual ~LineSource() = default;
     // The next line, without its line break. The view holds until the next call.
     virtual Result Next(std::string_view& line) = 0;
+    // The lines in hand as one text, for one walk over them all: each line
+    // with the LF that ends it, and a byte after the text that may be read.
+    // The first line comes as Next gives it, then only lines already in
+    // hand, so it waits no longer than Next. Where the input ends inside a
+    // line, or a line holds an LF of its own, that line comes alone, as it
+    // stands, `oneLine` set. The view holds until the next call. A source
+    // that keeps one line at a time gives one.
+    virtual Result NextBlock(std::string_view& block, bool& oneLine);
     // Up to `most` lines (at least one) into `lines`, `count` set to how
-    // many: the first as Next gives it, then only lines already in hand,
-    // so it waits no longer than Next. The result is the first line's. The
-    // views hold until the next call. A source that keeps one line at a
-    // time gives one.
+    // many, waiting no longer than Next; this one gives one, by Next.
     virtual Result NextLines(std::string_view* lines, std::size_t most, std::size_t& count);
     // True when the next line is already in hand, so Next will not wait.
     virtual bool LineInHand() const = 0;
     // The errno value behind Failed.
     virtual int Error() const = 0;
+
+private:
+    std::string block_;  // the one line NextBlock gives, with its LF
 };
 
 // Bytes in one piece of memory that grows without being filled first; a
@@ -95,7 +104,7 @@ public:
 
     Result Next(std::string_view& line) override;
     // Lines in hand lie in the buffer, which only a read moves.
-    Result NextLines(std::string_view* lines, std::size_t most, std::size_t& count) override;
+    Result NextBlock(std::string_view& block, bool& oneLine) override;
     bool LineInHand() const override;
     int Error() const override { return error_; }
 
@@ -126,6 +135,18 @@ public:
         AppendLarge(bytes);
     }
     void Append(char byte) { Append(std::string_view(&byte, 1)); }
+    // Two pieces, one after the other, room for both seen at once; the
+    // first must lie somewhere, even when empty.
+    void Append(std::string_view first, std::string_view second) {
+        if (first.size() + second.size() <= size_ - used_) {
+            std::memcpy(block_.get() + used_, first.data(), first.size());
+            std::memcpy(block_.get() + used_ + first.size(), second.data(), second.size());
+            used_ += first.size() + second.size();
+            return;
+        }
+        Append(first);
+        Append(second);
+    }
     // Writes what is gathered. False once any write has failed.
     bool Flush();
     // Flush, and the sink's own end.

@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint64_t kQuestionBit = std::uint64_t{1} << FilledKeyRowCount;
 constexpr std::uint64_t kYouBit = kQuestionBit << 1;
 constexpr std::uint64_t kMeBit = kQuestionBit << 2;
+constexpr std::uint64_t kLineEndBit = kQuestionBit << 3;  // the state an LF leads to
 constexpr std::uint32_t kNone = UINT32_MAX;
 constexpr unsigned kLeadLow = 0xD0;    // first byte of А..Я and а..п; 0xD1 of р..я and ё
 constexpr std::size_t kLetters = 256;  // where the symbols' indices of letters begin
@@ -106,8 +107,7 @@ void KeywordMatcher::BuildFrom(const PhraseTable<KeyRowCount>& keyWords) {
     for (std::size_t low = 0; low < 0x10; ++low)
         symbolOf_[kLetters + 0x100 + low] = symbolOf_[kLetters + 0x20 + low];
 
-    const std::size_t states = trie.size();
-    if (states * symbolCount_ > UINT16_MAX) throw std::length_error("keywords too long for the matcher");
+    std::size_t states = trie.size();
     // Parts must overlap by more than the longest pattern, and be worth it.
     interleaveFrom_ = std::max(kInterleaveFrom, 2 * kStreams * (longestPattern_ + 1));
 
@@ -136,6 +136,20 @@ void KeywordMatcher::BuildFrom(const PhraseTable<KeyRowCount>& keyWords) {
             }
         }
     }
+
+    // The LF: from every state to one of its own, which ends a line and
+    // goes on as the root does. It is no pattern's, so it breaks every match.
+    if (symbolOf_['\n'] != 0) throw std::invalid_argument("a keyword must not hold a line end");
+    if (symbolCount_ > UINT8_MAX) throw std::length_error("keywords too varied for the matcher");
+    const std::size_t lineFeed = symbolCount_++;
+    symbolOf_['\n'] = static_cast<std::uint8_t>(lineFeed);
+    const auto lineEnd = static_cast<std::uint32_t>(trie.size());
+    for (auto& row : trie) row.push_back(lineEnd);
+    trie.push_back(trie[0]);
+    output.push_back(kLineEndBit);
+
+    states = trie.size();
+    if (states * symbolCount_ > UINT16_MAX) throw std::length_error("keywords too long for the matcher");
 
     // States where a pattern ends are numbered last, so a step tells that it
     // reached one by a comparison beside the chain of table loads, not in it.
@@ -191,6 +205,26 @@ struct KeywordMatcher::Walk {
         if (offset >= acceptFrom) [[unlikely]]
             found |= outputs[offset - acceptFrom];
     }
+    // Step, in a block of lines: true where the step was an LF.
+    bool StepInBlock(const unsigned char*& at, std::uint32_t& offset, std::uint64_t& found) const {
+        const unsigned pair = Pair(at[0], at[1]);
+        // A branch, not arithmetic or a table of both bytes: predicted, it
+        // keeps the next step's reads from waiting on this one's, which
+        // four lanes side by side do not make up for.
+        unsigned index = pair >> 8;
+        if (IsLetter(pair)) {
+            index = LetterIndex(pair);
+            at += 2;
+        } else {
+            at += 1;
+        }
+        offset = next[offset + symbolOf[index]];
+        if (offset < acceptFrom) [[likely]]
+            return false;
+        const std::uint64_t ending = outputs[offset - acceptFrom];
+        found |= ending;
+        return (ending & kLineEndBit) != 0;
+    }
     // Steps from `at` while it is before `end`, in a line that ends at `last`.
     void Run(const unsigned char* at, const unsigned char* end, const unsigned char* last,
              std::uint32_t& offset, std::uint64_t& found) const {
@@ -242,6 +276,25 @@ KeywordMatches KeywordMatcher::Find(std::string_view text) const {
     std::uint64_t found = 0;
     if (!text.empty()) Walker().Run(bytes, bytes + text.size(), bytes + text.size(), offset, found);
     return Matches(found);
+}
+
+std::size_t KeywordMatcher::FindLines(std::string_view block, LineFound* lines, std::size_t most) const {
+    const auto* at = reinterpret_cast<const unsigned char*>(block.data());
+    const auto* const end = at + block.size();
+    const Walk walk = Walker();
+    std::uint32_t offset = 0;
+    std::uint64_t found = 0;
+    LineFound* line = lines;
+    LineFound* const last = lines + most - 1;
+    // No bound is checked step by step: the block ends with an LF, and
+    // every LF reaches a state that ends a pattern, where the check is made.
+    while (true) {
+        if (!walk.StepInBlock(at, offset, found)) continue;
+        *line = {reinterpret_cast<const char*>(at) - 1, Matches(found)};
+        found = 0;
+        if (line == last || at == end) return static_cast<std::size_t>(line - lines) + 1;
+        ++line;
+    }
 }
 
 namespace {

@@ -27,6 +27,12 @@ struct KeywordMatches {
     }
 };
 
+// One line of a block, as one pass over the block found it.
+struct LineFound {
+    const char* end;  // the LF that ends the line
+    KeywordMatches matches;
+};
+
 // The automaton steps over characters, not bytes: a Cyrillic letter (0xD0 or
 // 0xD1 and a continuation byte) is one step, any other byte is a step of its
 // own. It reads the line as typed and takes а..я for А..Я as it reads them,
@@ -45,6 +51,15 @@ public:
 
     // `text` as typed, or upper-cased: the same matches.
     KeywordMatches Find(std::string_view text) const;
+
+    // Lines of `block`, each ended by an LF, the last one too, walked as one
+    // text: the LF is a step like any other, which ends one line's matches
+    // and starts the next line's at the root, so that nothing matches across
+    // it. Each line gets what Find gives it (a CR before the LF is a byte
+    // of no keyword, and changes nothing). Puts up to `most` lines (at least
+    // one) into `lines`, in order, and returns how many; the byte after the
+    // block must be readable.
+    std::size_t FindLines(std::string_view block, LineFound* lines, std::size_t most) const;
 
 private:
     using Offset = std::uint16_t;  // a state times the symbol count

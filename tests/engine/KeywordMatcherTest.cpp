@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "PhraseBase.h"
 #include "ReplyRule.h"
@@ -83,7 +84,53 @@ TEST_F(KeywordMatcherTest, AgreesWithOneSearchPerTextOnMixedLines) {
         ExpectSame(LoadedKeywords().Find(line), Searched(UpperCased(line)), line);
 }
 
-TEST_F(KeywordMatcherTest, RefusesKeywordsThatSplitACharacter) {
+// A block of lines walked as one text: each line gets what the plain rule
+// finds in it alone, whatever the lines around it hold and however many
+// lines each call may give; nothing matches across a line end.
+TEST_F(KeywordMatcherTest, ABlockOfLinesMatchesEachLineOnItsOwn) {
+    std::string longLine;
+    while (longLine.size() < 1031) longLine += "ёж ";
+    const std::vector<std::string> lines = {
+        "ДЕ",  // with the next: a keyword cut by the line end
+        "ЛА?",
+        "кто ты ",
+        "?",  // the question rule looks at its own line only
+        "",
+        "Привет\r",
+        "\r",
+        "ПРИВЕ\xD0",  // a lone lead byte, then the LF
+        "\x82привет\xD1",
+        " Я",
+        " ",
+        "ТЫ ",
+        longLine + "спасибо",
+        longLine,
+        "Что  такое любовь? Ты знаешь",
+        std::string("ПРИ\0ВЕТ", 13),
+    };
+    std::string block;
+    for (const std::string& line : lines) block += line + '\n';
+    for (const std::size_t most : {1u, 2u, 3u, 7u, 256u}) {
+        std::vector<LineFound> found(most);
+        std::size_t next = 0;
+        for (std::string_view rest = block; !rest.empty();) {
+            const std::size_t count = LoadedKeywords().FindLines(rest, found.data(), most);
+            ASSERT_GE(count, 1u);
+            ASSERT_LE(count, most);
+            for (std::size_t i = 0; i < count; ++i, ++next) {
+                ASSERT_LT(next, lines.size());
+                const std::string& line = lines[next];
+                ASSERT_EQ(found[i].end, rest.data() + line.size()) << line;
+                ASSERT_EQ(*found[i].end, '\n');
+                ExpectSame(found[i].matches, Searched(UpperCased(line)), line);
+                rest.remove_prefix(line.size() + 1);
+            }
+        }
+        EXPECT_EQ(next, lines.size()) << most;
+    }
+}
+
+TEST_F(KeywordMatcherTest, RefusesKeywordsThatSplitACharacterOrHoldALineEnd) {
     PhraseTable<KeyRowCount> table;
     table[1] = "ПРИВЕТ";
     KeywordMatcher matcher;
@@ -93,6 +140,8 @@ TEST_F(KeywordMatcherTest, RefusesKeywordsThatSplitACharacter) {
     table[1] = "ПРИВЕТ\xD0";
     EXPECT_THROW(matcher.Build(table), std::invalid_argument);
     table[1] = "ПРИВЕТ\xD1";
+    EXPECT_THROW(matcher.Build(table), std::invalid_argument);
+    table[1] = "ПРИ\nВЕТ";  // it could never be found in a line
     EXPECT_THROW(matcher.Build(table), std::invalid_argument);
     // A refused table leaves the matcher as it was.
     EXPECT_EQ(matcher.Find("он сказал привет").FirstRow(), 1u);
