@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "KeywordMatcher.h"
 #include "PhraseBase.h"
 #include "Reply.h"
+#include "console/Corpus.h"
 
 namespace {
 
@@ -54,6 +56,70 @@ void BM_ChooseReplyTypical(benchmark::State& state) {
     CountCharacters(state);
 }
 BENCHMARK(BM_ChooseReplyTypical);
+
+// The corpus the console's benchmarks read, line after line in its own
+// order (200,000 lines, one in 200 long): no loop of a few lines that the
+// processor learns by heart.
+const std::vector<std::string>& CorpusMix() {
+    static const std::vector<std::string> lines = tarabon::bench::CorpusLines(200000);
+    return lines;
+}
+
+void PerLineOfTheMix(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (const auto& line : CorpusMix()) bytes += line.size();
+    state.counters["bytes_per_line"] = static_cast<double>(bytes) / static_cast<double>(CorpusMix().size());
+}
+
+void BM_ChooseReplyCorpusMix(benchmark::State& state) {
+    LoadPhraseBase();
+    RandomSource random;
+    random.Seed(1);
+    const auto& lines = CorpusMix();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ChooseReply(lines[i], random));
+        if (++i == lines.size()) i = 0;
+    }
+    PerLineOfTheMix(state);
+}
+BENCHMARK(BM_ChooseReplyCorpusMix);
+
+void BM_ReplyCorpusMix(benchmark::State& state) {
+    LoadPhraseBase();
+    RandomSource random;
+    random.Seed(1);
+    const auto& lines = CorpusMix();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Reply(lines[i], random));
+        if (++i == lines.size()) i = 0;
+    }
+    PerLineOfTheMix(state);
+}
+BENCHMARK(BM_ReplyCorpusMix);
+
+// The whole mix as the console walks it: one block of lines, every line's
+// choice in turn.
+void BM_FindLinesCorpusMix(benchmark::State& state) {
+    LoadPhraseBase();
+    RandomSource random;
+    random.Seed(1);
+    const std::string block = tarabon::bench::Corpus(200000);
+    std::vector<LineFound> found(256);
+    for (auto _ : state) {
+        std::string_view rest = block;
+        while (!rest.empty()) {
+            const std::size_t count = LoadedKeywords().FindLines(rest, found.data(), found.size());
+            for (std::size_t k = 0; k < count; ++k)
+                benchmark::DoNotOptimize(ChooseAnswer(found[k].matches, random));
+            rest.remove_prefix(static_cast<std::size_t>(found[count - 1].end + 1 - rest.data()));
+        }
+    }
+    state.counters["ns_per_line"] = benchmark::Counter(
+        200000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FindLinesCorpusMix)->Unit(benchmark::kMillisecond);
 
 // No keyword occurs, so every row is scanned over the whole line: the worst case.
 void BM_ReplyLongLine(benchmark::State& state) {
