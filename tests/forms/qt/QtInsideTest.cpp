@@ -1,14 +1,25 @@
 // What the Qt inside keeps beyond the promises both insides share: text that
-// an input method commits, text pasted from the clipboard, and appends that
-// repaint no more than the toolkit's own.
+// an input method commits, text pasted from the clipboard (refused whole
+// where it could not be held), and appends that repaint no more than the
+// toolkit's own.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "Forms.h"
@@ -103,6 +114,108 @@ TEST_F(QtInsideTest, TheScrollBarIsRedrawnWhenItsSliderMovesAndOnlyThen) {
         Settle();
         EXPECT_TRUE(drive::LastLineInView(*main->Memo1)) << c.before << " lines before";
         EXPECT_EQ(painted.In(Memo()->verticalScrollBar()) > 0, c.moves) << c.before << " lines before";
+    }
+}
+
+// The address space limited to what the process maps now and `room` more,
+// for as long as it lives.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t room) {
+        ::getrlimit(RLIMIT_AS, &before_);
+        unsigned long long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        rlimit limited = before_;
+        limited.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + room;
+        set_ = pages > 0 && ::setrlimit(RLIMIT_AS, &limited) == 0;
+    }
+    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &before_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    rlimit before_{};
+    bool set_ = false;
+};
+
+TEST_F(QtInsideTest, AnInsertionTooLongToBeHeldIsRefusedWholeByEveryPath) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not live under an address-space limit";
+#endif
+    // A million characters want some 250 MB to be laid out and shown, ten
+    // thousand some 2.5 MB: under 64 MB to spare the one is refused, the
+    // other taken.
+    const QString tooLong(1'000'000, u'ж'), fits(10'000, u'ж');
+    const struct {
+        const char* path;
+        std::function<void(QLineEdit*, const QString&)> insert;
+    } paths[] = {
+        {"Ctrl+V",
+         [](QLineEdit*, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             Press(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"Shift+Insert",
+         [](QLineEdit*, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             Press(Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"the context menu's Paste",
+         [](QLineEdit* edit, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             QContextMenuEvent asked(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                     edit->mapToGlobal(QPoint(5, 5)));
+             QCoreApplication::sendEvent(edit, &asked);
+             Settle();
+             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+             ASSERT_NE(menu, nullptr) << "no context menu";
+             // Found as a person finds it: by its word.
+             QAction* paste = nullptr;
+             for (QAction* action : menu->actions())
+                 if (action->text().startsWith(QLineEdit::tr("&Paste"))) paste = action;
+             ASSERT_NE(paste, nullptr) << "no Paste in the context menu";
+             paste->trigger();
+             menu->close();
+             Settle();
+         }},
+        {"a drop",
+         [](QLineEdit* edit, const QString& text) {
+             QMimeData data;
+             data.setText(text);
+             // As a drag brings it: entered first.
+             QDragEnterEvent entered(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(edit, &entered);
+             QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(edit, &dropped);
+             Settle();
+         }},
+        {"an input method's commit",
+         [](QLineEdit* edit, const QString& text) {
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QCoreApplication::sendEvent(edit, &commit);
+             Settle();
+         }},
+    };
+    for (const auto& path : paths) {
+        main->Edit1->Text = "было";
+        main->Edit1->SetFocus();
+        Edit()->end(false);
+        {
+            const AddressSpaceLimit limit(64u * 1024 * 1024);
+            ASSERT_TRUE(limit.Set());
+            path.insert(Edit(), tooLong);
+        }
+        EXPECT_EQ(main->Edit1->Text(), "было") << "after " << path.path << " of a line too long to hold";
+        {
+            const AddressSpaceLimit limit(64u * 1024 * 1024);
+            path.insert(Edit(), fits);
+        }
+        EXPECT_EQ(Edit()->text().size(), 4 + fits.size()) << "after " << path.path << " of a line that fits";
     }
 }
 
