@@ -11,6 +11,7 @@
 #include "qt/detail/NativeControl.h"
 #include "qt/detail/WindowIcon.h"
 #include "qt/linux/EndingSignals.h"
+#include "qt/linux/ResourceLimits.h"
 #include "qt/linux/ToolkitStart.h"
 
 namespace forms {
@@ -46,6 +47,7 @@ struct TApplication::Core : QApplication {
     Core(int& argc, char** argv) : QApplication(argc, argv) {}
     bool notify(QObject* receiver, QEvent* event) override {
         if (detail::EndingSignalled() && Application) {
+            detail::EndingGoesOn();
             if (!Application->Terminated()) Application->Terminate();
             if (IsInput(event)) return true;
         }
@@ -65,6 +67,7 @@ TApplication::TApplication(int&, char** argv, TProgramIdentity identity) : ident
         const detail::HeldStartMessages held(start);
         core_ = std::make_unique<Core>(start.argc, start.argv.data());
     }
+    detail::StartPaintHelpers(start.name);
     Application = this;
     // Qt's own words (the context menus of the edits) in the person's
     // language; the program's own texts stay as they are.
@@ -80,7 +83,7 @@ TApplication::TApplication(int&, char** argv, TProgramIdentity identity) : ident
     // Windows are never closed by Qt itself; the main form's close ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
     if (identity_.Icon.Xpm) QApplication::setWindowIcon(detail::WindowIcon(identity_.Icon.Xpm));
-    detail::WatchEndingSignals(*core_, [this] { Terminate(); });
+    detail::WatchEndingSignals(*core_, start.name, [this] { Terminate(); });
 }
 
 void ReportFailure(const TProgramIdentity& program) noexcept {

@@ -72,12 +72,21 @@ bool UnixSocketOf(const std::string& addresses, sockaddr_un& socketAddress, sock
     return true;
 }
 
+// How the bus met its first question: answered it, refused the connection
+// (nothing there, or no bus's socket: the system's reason kept), or kept
+// silent within the bound.
+struct Meeting {
+    bool answered = false;
+    int refusal = 0;
+};
+
 // Opens the conversation every bus client opens with (a zero byte, then
 // AUTH EXTERNAL with our user id) and waits, within the bound, for any
 // answer line.
-bool Answers(const sockaddr_un& socketAddress, socklen_t length) {
+Meeting Ask(const sockaddr_un& socketAddress, socklen_t length) {
+    Meeting meeting;
     const int bus = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (bus < 0) return false;
+    if (bus < 0) return meeting;
     const long long deadline = NowMilliseconds() + kAnswerMilliseconds;
     bool answered = false;
     auto wait = [&](short events) {
@@ -86,8 +95,9 @@ bool Answers(const sockaddr_un& socketAddress, socklen_t length) {
         pollfd watch{bus, events, 0};
         return ::poll(&watch, 1, static_cast<int>(left)) == 1 && (watch.revents & events);
     };
-    if (::connect(bus, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0 ||
-        (errno == EINPROGRESS || errno == EAGAIN ? wait(POLLOUT) : false)) {
+    const bool connected = ::connect(bus, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0;
+    if (!connected && errno != EINPROGRESS && errno != EAGAIN) meeting.refusal = errno;
+    if (connected || (!meeting.refusal && wait(POLLOUT))) {
         std::string uid = std::to_string(::geteuid()), hex;
         for (const char digit : uid) {
             char pair[3];
@@ -100,6 +110,8 @@ bool Answers(const sockaddr_un& socketAddress, socklen_t length) {
             char bytes[128];
             while (reply.find("\r\n") == std::string::npos && wait(POLLIN)) {
                 const ssize_t got = ::recv(bus, bytes, sizeof bytes, 0);
+                // Hung up on the question: refused as well.
+                if (got == 0) meeting.refusal = ECONNRESET;
                 if (got <= 0) break;
                 reply.append(bytes, static_cast<std::size_t>(got));
             }
@@ -107,7 +119,8 @@ bool Answers(const sockaddr_un& socketAddress, socklen_t length) {
         }
     }
     ::close(bus);
-    return answered;
+    meeting.answered = answered;
+    return meeting;
 }
 
 }  // namespace
@@ -129,9 +142,17 @@ void ChooseSessionBus(const std::string& program) {
     if (address.empty()) address = "disabled:";
     sockaddr_un socketAddress{};
     socklen_t length = 0;
-    if (UnixSocketOf(address, socketAddress, length) && !Answers(socketAddress, length)) {
-        std::fprintf(stderr, "%s: the session bus does not answer; going on without it\n", program.c_str());
-        address = "disabled:";
+    if (UnixSocketOf(address, socketAddress, length)) {
+        const Meeting meeting = Ask(socketAddress, length);
+        if (meeting.refusal)
+            std::fprintf(stderr,
+                         "%s: the session bus at %s refuses the connection (%s); going on without it\n",
+                         program.c_str(), address.substr(0, address.find(';')).c_str(),
+                         std::strerror(meeting.refusal));
+        else if (!meeting.answered)
+            std::fprintf(stderr, "%s: the session bus does not answer; going on without it\n",
+                         program.c_str());
+        if (!meeting.answered) address = "disabled:";
     }
     ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
 }

@@ -7,7 +7,10 @@
 #include <utility>
 
 #include "qt/linux/PluginDiagnosis.h"
+#include "qt/linux/ResourceLimits.h"
 #include "qt/linux/SessionBus.h"
+#include "qt/linux/ToolkitMessages.h"
+#include "qt/linux/ToolkitSettings.h"
 
 namespace forms::detail {
 
@@ -55,6 +58,8 @@ std::vector<std::pair<QtMsgType, QString>> held;
 
 void Hold(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg) FailToStart(message);
+    // Held no longer than the run can go on.
+    EndIfTheRunCannotGoOn(message);
     held.emplace_back(type, message);
 }
 
@@ -64,6 +69,9 @@ ToolkitStart& PrepareToolkit(const char* program, const std::string& name) {
     static ToolkitStart start;
     const std::string file = program && *program ? program : !name.empty() ? name : "program";
     ProgramName() = !name.empty() ? name : file.substr(file.find_last_of('/') + 1);
+    start.name = ProgramName();
+    MeetResourceLimits(ProgramName());
+    PrepareToolkitSettings(ProgramName());
     start.words = {file};
     if (const char* chosen = Environment("QT_QPA_PLATFORM")) {
         // The person's choice stands.
@@ -94,6 +102,7 @@ ToolkitStart& PrepareToolkit(const char* program, const std::string& name) {
 HeldStartMessages::HeldStartMessages(const ToolkitStart& start) {
     heldDisplay = start.display;
     heldPlatform = start.platform;
+    WatchToolkitMessages(start.name, start.display);
     previousHandler = qInstallMessageHandler(Hold);
 }
 
@@ -107,6 +116,7 @@ HeldStartMessages::~HeldStartMessages() {
             std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     }
     held.clear();
+    RestoreToolkitSettings();
 }
 
 }  // namespace forms::detail

@@ -19,17 +19,21 @@ struct ToolkitStart {
     int argc = 0;
     std::string display;   // what a failure to connect names
     std::string platform;  // the platform plugin Qt is asked for
+    std::string name;      // what the program's own lines start with
 };
 
-// Chooses the display and the session bus. `program` is the program file
-// as started, `name` the program's own name, which a failure's line starts
-// with. Kept for the whole run: Qt keeps argc and argv.
+// Meets the session's resource limits and sees to the settings Qt would
+// act on badly (or ends the program in one line); chooses the display and
+// the session bus. `program` is the program file as started, `name` the
+// program's own name, which a failure's line starts with. Kept for the
+// whole run: Qt keeps argc and argv.
 ToolkitStart& PrepareToolkit(const char* program, const std::string& name);
 
 // While the toolkit starts, its messages wait: if it can't start it ends
 // with an abort and advice about reinstalling, where one line of ours says
 // what is wrong. QT_DEBUG_PLUGINS=1 shows Qt's own messages too. Once it has
-// started, they go out as they came.
+// started, they go out as they came, through the watch on the messages
+// after which the program cannot go on.
 class HeldStartMessages {
 public:
     explicit HeldStartMessages(const ToolkitStart& start);
