@@ -46,6 +46,9 @@ TMainMenu::~TMainMenu() = default;
 TMenuItem* TMainMenu::Add(std::string caption) {
     auto native = std::make_unique<detail::MenuItemNative>();
     native->submenu = native_->bar->addMenu(detail::ToQt(caption));
+    // A menu is a window of its own, which Qt gives the application's font:
+    // it takes the bar's, the form's, as the bar does.
+    native->submenu->setAttribute(Qt::WA_WindowPropagation);
     native->action = native->submenu->menuAction();
     items_.push_back(std::unique_ptr<TMenuItem>(new TMenuItem(std::move(native))));
     return items_.back().get();

@@ -1,7 +1,7 @@
 // What the Qt inside keeps beyond the promises both insides share: text that
 // an input method commits, text pasted from the clipboard (refused whole
-// where it could not be held), and appends that repaint no more than the
-// toolkit's own.
+// where it could not be held), appends that repaint no more than the
+// toolkit's own, and the menus' face.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -11,10 +11,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -217,6 +219,26 @@ TEST_F(QtInsideTest, AnInsertionTooLongToBeHeldIsRefusedWholeByEveryPath) {
         }
         EXPECT_EQ(Edit()->text().size(), 4 + fits.size()) << "after " << path.path << " of a line that fits";
     }
+}
+
+// The bar and the menu it opens speak in one face: a menu is a window of its
+// own, and Qt gives windows the application's face, larger than the form's.
+TEST_F(QtInsideTest, AMenuOpensInTheFaceOfItsBar) {
+    QMenu* menu = forms::detail::ActionOf(*main->N1)->menu();
+    ASSERT_NE(menu, nullptr);
+    const auto* bar = qobject_cast<const QMenuBar*>(menu->parentWidget());
+    ASSERT_NE(bar, nullptr);
+    // Opened as a person opens it (Alt+Ф), so that what is measured is shown.
+    QTest::sendKeyEvent(QTest::Click, ActiveWindow(), static_cast<Qt::Key>(u'Ф'), QStringLiteral("ф"),
+                        Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+    EXPECT_EQ(menu->font().pixelSize(), bar->font().pixelSize());
+    EXPECT_EQ(menu->font().families(), bar->font().families());
+    const QString item = forms::detail::ActionOf(*main->N2)->text().remove(u'&');
+    EXPECT_EQ(QFontMetrics(menu->font()).horizontalAdvance(item),
+              QFontMetrics(bar->font()).horizontalAdvance(item));
+    menu->close();
+    Settle();
 }
 
 }  // namespace
