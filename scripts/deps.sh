@@ -10,7 +10,7 @@ build_packages=(
 )
 test_packages=(
   googletest libgtest-dev libbenchmark-dev qt6-base-private-dev
-  xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox libx11-dev
+  xvfb xauth xdotool xclip x11-utils x11-xkb-utils x11-xserver-utils openbox libx11-dev
   valgrind clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream clang-format git tmux strace
   locales weston xwayland imagemagick devscripts librsvg2-bin

@@ -37,7 +37,7 @@ int TControl::GetWidth() const {
     QWidget& widget = native_->Widget();
     if (auto* window = AsWindow(widget)) {
         const QMargins frame = window->DesignedFrame();
-        return widget.width() + frame.left() + frame.right();
+        return widget.width() - 2 * window->DrawnBorder() + frame.left() + frame.right();
     }
     return widget.width();
 }
@@ -46,7 +46,7 @@ int TControl::GetHeight() const {
     QWidget& widget = native_->Widget();
     if (auto* window = AsWindow(widget)) {
         const QMargins frame = window->DesignedFrame();
-        return widget.height() + frame.top() + frame.bottom();
+        return widget.height() - 2 * window->DrawnBorder() + frame.top() + frame.bottom();
     }
     return widget.height();
 }

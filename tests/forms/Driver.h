@@ -13,8 +13,9 @@
 
 namespace tarabon::test::drive {
 
-// Alt+F4 closes the active window: the platform's own on Windows, the
-// window manager's elsewhere, which asks the program as its close box does.
+// Alt+F4 closes the active window: the platform's own on Windows; elsewhere
+// the window manager's where it takes the key, and else the program's own,
+// which closes the window as its close box does.
 enum class Key { Return, KeypadEnter, Space, Escape, Tab, End, LetterA, F4 };
 enum Modifier : unsigned { NoModifier = 0, Shift = 1, Control = 2, Alt = 4 };
 

@@ -173,7 +173,9 @@ const CloseWay kAboutCloses[] = {
     {"a click on Закрыть", [] { Click(*AboutTB->Button1); }},
     {"Enter", [] { Press(Qt::Key_Return); }},
     {"Space", [] { Press(Qt::Key_Space); }},
-    {"the close box or Alt+F4", [] { CloseBox(WindowOf(*AboutTB)); }},
+    {"the close box", [] { CloseBox(WindowOf(*AboutTB)); }},
+    // As it reaches the program where no window manager takes it.
+    {"Alt+F4", [] { Press(Qt::Key_F4, Qt::AltModifier); }},
 };
 
 TEST_F(DialogsTest, AboutClosesEveryWayAndGivesTheFocusBackToTheInputLine) {
@@ -196,16 +198,20 @@ TEST_F(DialogsTest, AboutClosesEveryWayAndGivesTheFocusBackToTheInputLine) {
     }
 }
 
-TEST_F(DialogsTest, HelpClosesByTheCloseBoxAndGivesTheFocusBackToTheInputLine) {
+TEST_F(DialogsTest, HelpClosesByTheCloseBoxOrAltF4AndGivesTheFocusBackToTheInputLine) {
     if (WindowManagerDecidesActivation())
         GTEST_SKIP() << "which window is active after Help closes is the window manager's to decide "
                         "here; the person's tests check the return with real input";
-    Nobody->Say->SetFocus();
-    Settle();
-    WhenModal([&](QWidget*) { CloseBox(WindowOf(*HelpTB)); });
-    OpenHelp();
-    EXPECT_FALSE(HelpTB->Visible);
-    EXPECT_TRUE(WaitFor([] { return Nobody->Replika->Focused(); }));
+    for (const CloseWay& way : {CloseWay{"the close box", [] { CloseBox(WindowOf(*HelpTB)); }},
+                                CloseWay{"Alt+F4", [] { Press(Qt::Key_F4, Qt::AltModifier); }}}) {
+        Activate(*Nobody);
+        Nobody->Say->SetFocus();
+        Settle();
+        WhenModal([&](QWidget*) { way.close(); });
+        OpenHelp();
+        EXPECT_FALSE(HelpTB->Visible) << way.name;
+        EXPECT_TRUE(WaitFor([] { return Nobody->Replika->Focused(); })) << way.name;
+    }
 }
 
 // A screen reader reads a dialog's description as the dialog opens: it is

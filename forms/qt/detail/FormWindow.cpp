@@ -6,16 +6,29 @@
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #include "qt/linux/CaptionBar.h"
+#include "qt/linux/ScreenPixels.h"
 #include "qt/linux/WindowManager.h"
 
 namespace forms::detail {
 
+void CloseOnAltF4(QWidget* window) {
+    // Where no window manager or compositor takes Alt+F4 for itself (none on
+    // X, weston on Wayland), it reaches the program, which closes the active
+    // window itself as the close box would: the form's close event decides.
+    // Only the active window's shortcut answers, so a blocked one never does.
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), window);
+    QObject::connect(shortcut, &QShortcut::activated, window, [window] { window->close(); });
+}
+
 FormWindow::FormWindow() : client_(new QWidget(this)) {
+    CloseOnAltF4(this);
     // Told after the focus events, so a control's own focus event still sees
     // which control held the focus before it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -96,14 +109,26 @@ void FormWindow::SetClientSize(int width, int height) {
 }
 
 void FormWindow::Relayout() {
-    const int captionHeight = captionBar_ ? CaptionBar::kHeight : 0;
+    // The caption bar and the border are the form's own where it draws its
+    // frame itself, inside the window; elsewhere the window manager's.
+    const int border = DrawnBorder();
+    const int top = border + (captionBar_ ? CaptionBar::kHeight : 0);
     const int menuHeight = MenuBarHeight();
-    if (captionBar_) captionBar_->setGeometry(0, 0, clientWidth_, captionHeight);
-    if (menuBar_) menuBar_->setGeometry(0, captionHeight, clientWidth_, menuHeight);
-    client_->setGeometry(0, captionHeight + menuHeight, clientWidth_, clientHeight_);
+    if (captionBar_) captionBar_->setGeometry(border, border, clientWidth_, CaptionBar::kHeight);
+    if (menuBar_) menuBar_->setGeometry(border, top, clientWidth_, menuHeight);
+    client_->setGeometry(border, top + menuHeight, clientWidth_, clientHeight_);
     // A fixed size given before the first show keeps the window manager from
     // moving the frame away from the corner asked for.
-    setFixedSize(clientWidth_, captionHeight + clientHeight_ + menuHeight);
+    setFixedSize(clientWidth_ + 2 * border, top + menuHeight + clientHeight_ + border);
+}
+
+int FormWindow::DrawnBorder() const { return captionBar_ ? CaptionBar::kBorder : 0; }
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+    if (captionBar_)
+        CaptionBar::PaintBorder(this);
+    else
+        QWidget::paintEvent(event);
 }
 
 QMargins FormWindow::FrameMargins() const {
@@ -117,12 +142,27 @@ QMargins FormWindow::FrameMargins() const {
     return {};
 }
 
-QPoint FormWindow::Corner() const { return isVisible() ? pos() : hiddenCorner_; }
+QPoint FormWindow::Corner() const { return isVisible() ? ShownCorner() : hiddenCorner_; }
+
+QPoint FormWindow::ShownCorner() const {
+    if (AnyScreenScaled())
+        if (const std::optional<QRect> frame = FrameInScreenPixels(this))
+            return FromScreenPixels(frame->topLeft());
+    return pos();
+}
 
 void FormWindow::MoveCorner(QPoint corner) {
     hiddenCorner_ = corner;
     cornerGiven_ = true;
     if (windowHandle() && !isVisible() && !hiddenFrame_.isNull()) {
+        if (AnyScreenScaled() && TellsScreenPixels()) {
+            // Scaled, Qt turns the client's place into the screen's pixels
+            // with the frame's widths each rounded, a pixel off, and not the
+            // same pixel every showing: asked for the frame's corner itself,
+            // it turns that as one point.
+            windowHandle()->setFramePosition(corner);
+            return;
+        }
         // Once hidden, the window has no frame for Qt, which would then put
         // the client where the frame belongs: place the client inside the
         // frame it will get back.
@@ -134,7 +174,7 @@ void FormWindow::MoveCorner(QPoint corner) {
 
 void FormWindow::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
-        hiddenCorner_ = pos();
+        hiddenCorner_ = ShownCorner();
         hiddenFrame_ = FrameMargins();
     }
     QWidget::hideEvent(event);
@@ -165,8 +205,17 @@ bool FormWindow::PushedOntoTheScreen() const {
     // A window manager that tiles the window gives it another size: the
     // tile's place is the window manager's to choose, not a push.
     if (size() != minimumSize()) return false;
-    const QRect screenArea = display->virtualGeometry();
-    const QRect asked(hiddenCorner_, frameGeometry().size());
+    QRect screenArea = display->virtualGeometry();
+    QRect asked(hiddenCorner_, frameGeometry().size());
+    QPoint corner = pos();
+    // Scaled, in the screen's pixels, where a second screen of another
+    // scale lies where Qt's pixels do not say.
+    const std::optional<QRect> frame = AnyScreenScaled() ? FrameInScreenPixels(this) : std::nullopt;
+    if (frame) {
+        screenArea = ScreensInScreenPixels();
+        asked = QRect(ToScreenPixels(hiddenCorner_), frame->size());
+        corner = frame->topLeft();
+    }
     if (screenArea.contains(asked)) return false;
     // On each side the frame now lies between the corner asked for and that
     // corner brought onto the screen, and on a side where the asked frame
@@ -175,21 +224,21 @@ bool FormWindow::PushedOntoTheScreen() const {
         const int onScreen = std::clamp(wanted, low, std::max(low, high));
         return std::min(wanted, onScreen) <= now && now <= std::max(wanted, onScreen);
     };
-    const QPoint now = pos();
-    return pushed(asked.x(), now.x(), screenArea.left(), screenArea.right() + 1 - asked.width()) &&
-           pushed(asked.y(), now.y(), screenArea.top(), screenArea.bottom() + 1 - asked.height());
+    return pushed(asked.x(), corner.x(), screenArea.left(), screenArea.right() + 1 - asked.width()) &&
+           pushed(asked.y(), corner.y(), screenArea.top(), screenArea.bottom() + 1 - asked.height());
 }
 
 bool FormWindow::FrameWhereTheClientWasAsked() const {
     // Shown again, the client was asked for inside the frame it had (see
     // MoveCorner); a window manager that puts the frame, not the client,
     // there (i3) misses the corner by the frame's width.
-    return !hiddenFrame_.isNull() && pos() == hiddenCorner_ + QPoint(hiddenFrame_.left(), hiddenFrame_.top());
+    return !hiddenFrame_.isNull() &&
+           ShownCorner() == hiddenCorner_ + QPoint(hiddenFrame_.left(), hiddenFrame_.top());
 }
 
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (!placing_ || !event->spontaneous() || pos() == hiddenCorner_) return;
+    if (!placing_ || !event->spontaneous() || ShownCorner() == hiddenCorner_) return;
     if (shownAt_.elapsed() > kPlacingMilliseconds || placements_ >= kMostPlacements) {
         placing_ = false;
         return;
@@ -208,7 +257,7 @@ void FormWindow::moveEvent(QMoveEvent* event) {
         // request as the client's corner (i3) misses by the frame: asked
         // once more, made up for. Anything else is its rule, or the person.
         const QMargins frame = FrameMargins();
-        if (pos() != askedCorner_ - QPoint(frame.left(), frame.top())) {
+        if (ShownCorner() != askedCorner_ - QPoint(frame.left(), frame.top())) {
             placing_ = false;
             return;
         }
@@ -217,6 +266,31 @@ void FormWindow::moveEvent(QMoveEvent* event) {
     ++placements_;
     askedCorner_ = corner;
     if (!AskFrameCorner(this, corner)) placing_ = false;
+}
+
+bool FormWindow::event(QEvent* event) {
+    // Told when the window has come onto another screen, before Qt turns its
+    // size in the screen's pixels into its own at the new scale: put right
+    // once that is done.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        QMetaObject::invokeMethod(
+            this, [this] { FollowScale(); }, Qt::QueuedConnection);
+    return QWidget::event(event);
+}
+
+void FormWindow::FollowScale() {
+    QWindow* window = windowHandle();
+    if (!window) return;
+    // The window manager holds the fixed size in the screen's pixels, as it
+    // was told at the old scale; and Qt, keeping those pixels, has shrunk
+    // or grown the window in its own: told again, and the design's size
+    // asked for at the new scale.
+    const QSize fixed = minimumSize();
+    window->setMinimumSize(QSize());
+    window->setMinimumSize(fixed);
+    // Asked in the screen's pixels, where Qt's resize would move the corner
+    // by the rounding of its own.
+    if (size() != fixed && !ResizeInScreenPixels(this, fixed * devicePixelRatio())) resize(fixed);
 }
 
 void FormWindow::changeEvent(QEvent* event) {

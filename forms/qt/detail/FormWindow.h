@@ -31,6 +31,9 @@ public:
     QMenuBar* CreateMenuBar();
 
     int MenuBarHeight() const;
+    // The border the form draws around itself with its own caption bar
+    // (on Wayland), or none.
+    int DrawnBorder() const;
     void SetClientSize(int width, int height);
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
@@ -49,6 +52,9 @@ public:
     // asked for is kept here until the window shows.
     QPoint Corner() const;
     void MoveCorner(QPoint corner);
+    // The corner of the window as shown: Qt's pixels turned from the
+    // screen's as one point (see ScreenPixels.h).
+    QPoint ShownCorner() const;
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
@@ -69,14 +75,18 @@ public:
     QWidget* LastFocusedControl() const { return lastFocused_; }
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Relayout();
+    // On a screen of another scale: the design's size at that scale.
+    void FollowScale();
 
     QPoint hiddenCorner_;
     bool cornerGiven_ = false;
@@ -99,6 +109,10 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
 };
+
+// Alt+F4 closes the window, as the close box does, where the window
+// system hands that key to the program.
+void CloseOnAltF4(QWidget* window);
 
 // Whether the form window holding this widget (a control, a menu, the menu
 // bar) is blocked by a modal window shown over it. Qt blocks input to such

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
@@ -38,6 +39,7 @@ CaptionBar::CaptionBar(QWidget* window)
     connect(minimize_, &QToolButton::clicked, window, [window] { window->showMinimized(); });
     // As the window manager's close box does: the form's close event decides.
     connect(close_, &QToolButton::clicked, window, [window] { window->close(); });
+    ShowActivation();
 }
 
 void CaptionBar::SetCaption(const QString& caption) { caption_->setText(caption); }
@@ -62,14 +64,48 @@ void CaptionBar::mousePressEvent(QMouseEvent* event) {
         window()->windowHandle()->startSystemMove();
 }
 
+bool CaptionBar::event(QEvent* event) {
+    // Qt tells the window's children of its activation by these, and
+    // repaints them only where the palette's groups differ.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        ShowActivation();
+    return QWidget::event(event);
+}
+
+void CaptionBar::ShowActivation() {
+    // The caption's colour goes with the bar's.
+    QPalette colours = caption_->palette();
+    colours.setColor(QPalette::WindowText, window()->isActiveWindow()
+                                               ? palette().color(QPalette::HighlightedText)
+                                               : palette().color(QPalette::Light));
+    caption_->setPalette(colours);
+    update();
+}
+
 void CaptionBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Mid));
+    // Which window has the keyboard shows in its bar, as on the design's
+    // frames: the active one in the selection's colour, the others grey.
+    painter.fillRect(rect(),
+                     palette().color(window()->isActiveWindow() ? QPalette::Highlight : QPalette::Mid));
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawLine(0, height() - 1, width(), height() - 1);
     // The main window's icon at the left, as on its designed title bar.
     if (!minimize_->isHidden() && !window()->windowIcon().isNull())
         painter.drawPixmap(4, (kHeight - 16) / 2, window()->windowIcon().pixmap(16, 16));
+}
+
+void CaptionBar::PaintBorder(QWidget* window) {
+    // A raised frame of the buttons' face, its outer edge dark, as the
+    // design's fixed frames are drawn.
+    QPainter painter(window);
+    const QRect outer = window->rect();
+    painter.fillRect(outer, window->palette().color(QPalette::Button));
+    painter.setPen(window->palette().color(QPalette::Shadow));
+    painter.drawRect(outer.adjusted(0, 0, -1, -1));
+    painter.setPen(window->palette().color(QPalette::Light));
+    painter.drawLine(1, 1, outer.width() - 3, 1);
+    painter.drawLine(1, 1, 1, outer.height() - 3);
 }
 
 }  // namespace forms::detail

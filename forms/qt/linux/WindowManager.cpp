@@ -5,11 +5,12 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QWidget>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "qt/linux/ScreenPixels.h"
 
 namespace forms::detail {
 
@@ -77,8 +78,9 @@ bool AskFrameCorner(QWidget* window, QPoint corner) {
     static const xcb_atom_t request = Atom(connection, "_NET_MOVERESIZE_WINDOW");
     static const bool supported = Supported(connection, request);
     if (!supported) return false;
-    // The request speaks in the screen's pixels, the layer in Qt's.
-    const qreal scale = window->devicePixelRatioF();
+    // The request speaks in the screen's pixels, the layer in Qt's, and
+    // a second screen's corner is its own in both.
+    const QPoint place = ToScreenPixels(corner);
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -87,8 +89,8 @@ bool AskFrameCorner(QWidget* window, QPoint corner) {
     // North-west gravity: the frame's outer corner; x and y given; from a
     // pager (source 2), which window managers take as the person's wish.
     message.data.data32[0] = XCB_GRAVITY_NORTH_WEST | (1u << 8) | (1u << 9) | (2u << 12);
-    message.data.data32[1] = static_cast<std::uint32_t>(std::lround(corner.x() * scale));
-    message.data.data32[2] = static_cast<std::uint32_t>(std::lround(corner.y() * scale));
+    message.data.data32[1] = static_cast<std::uint32_t>(place.x());
+    message.data.data32[2] = static_cast<std::uint32_t>(place.y());
     xcb_send_event(connection, 0, Root(connection),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));

@@ -51,11 +51,6 @@ bool Eventually(const std::function<bool()>& condition) { return WaitFor(conditi
 void Activate(const forms::TForm& form) { test::Activate(form); }
 
 void Press(Key key, unsigned modifiers) {
-    if (key == Key::F4 && modifiers == Alt) {
-        QWidget* active = QApplication::activeWindow();
-        if (active) test::CloseBox(active->windowHandle());
-        return;
-    }
     if (key == Key::Tab && (modifiers & Shift)) {
         test::Press(Qt::Key_Backtab, QtModifiers(modifiers));
         return;
@@ -96,8 +91,8 @@ void Type(const std::u32string& text) { test::Type(QString::fromStdU32String(tex
 
 void Click(const forms::TControl& control) { test::Click(control); }
 
-// Alt+F4 and the close box are the window manager's; what reaches the
-// program from either is the same request to close.
+// The close box is the window manager's: what reaches the program is a
+// request to close.
 void CloseBox(const forms::TForm& form) { test::CloseBox(WindowOf(form)); }
 
 void ChooseFromMenu(const forms::TMenuItem& entry, const forms::TMenuItem& item) {
