@@ -1,12 +1,17 @@
 // The Help and About windows, opened from the main window's menu with the
 // keyboard and closed every way a person can.
+#include <xcb/xcb.h>
+
+#include <QtGui/qguiapplication_platform.h>
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <cstdint>
 
 #include "ProgramTest.h"
 
@@ -147,6 +152,67 @@ TEST_F(DialogsTest, BothDialogsOpenAtTheMainWindowsCornerPlusTwentyWhereverItIs)
     }
     Nobody->Left = 250;
     Nobody->Top = 175;
+}
+
+// Moved as a window manager moves it for the person's drag: in the
+// screen's pixels, its size in them left as it was.
+void MoveAsTheWindowManagerDoes(QWidget* window, QPoint screenPixels) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const std::uint32_t place[] = {static_cast<std::uint32_t>(screenPixels.x()),
+                                   static_cast<std::uint32_t>(screenPixels.y())};
+    xcb_configure_window(x11->connection(), static_cast<xcb_window_t>(window->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    xcb_flush(x11->connection());
+}
+
+// On each screen, whatever its scale (two monitors of two scales on one X
+// screen, QT_SCREEN_SCALE_FACTORS="1;2"), the main window dragged there is
+// the design's size there and so holds its controls, and the dialogs open
+// at its corner + 20. A window that kept its size in the screen's pixels
+// from the first screen stood at half its size in Qt's on the second, the
+// input line and the button outside it.
+TEST_F(DialogsTest, OnEveryScreenTheMainWindowHoldsItsControlsAndTheDialogsOpenAtPlusTwenty) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || !qApp->nativeInterface<QNativeInterface::QX11Application>())
+        GTEST_SKIP() << "needs two screens of an X display";
+    QWidget* window = WidgetOf(*Nobody);
+    const QSize designed = window->minimumSize();
+    for (QScreen* screen : screens) {
+        // 200 and 100 of the screen's pixels in from its corner: the frame's
+        // corner, which the window manager keeps as it takes the client.
+        const QPoint origin = screen->geometry().topLeft();
+        const QPoint corner = origin + QPoint(200, 100) / screen->devicePixelRatio();
+        MoveAsTheWindowManagerDoes(window, origin + QPoint(200, 100));
+        const QString name = screen->name();
+        ASSERT_TRUE(WaitFor([&] { return window->screen() == screen && window->size() == designed; }, 5000))
+            << name.toStdString() << ": the main window at " << window->width() << "x" << window->height();
+        EXPECT_EQ(window->devicePixelRatio(), screen->devicePixelRatio()) << name.toStdString();
+        for (const forms::TControl* control :
+             std::initializer_list<const forms::TControl*>{Nobody->Dialog, Nobody->Replika, Nobody->Say}) {
+            const QWidget* widget = WidgetOf(*control);
+            const QRect inWindow(widget->mapTo(window, QPoint()), widget->size());
+            EXPECT_TRUE(window->rect().contains(inWindow))
+                << name.toStdString() << ": a control at " << inWindow.x() << "," << inWindow.y();
+        }
+        ASSERT_TRUE(WaitFor([&] { return Nobody->Left == corner.x() && Nobody->Top == corner.y(); }))
+            << name.toStdString() << ": the main window's corner";
+        for (forms::TForm* dialog :
+             {static_cast<forms::TForm*>(HelpTB), static_cast<forms::TForm*>(AboutTB)}) {
+            int left = 0, top = 0;
+            WhenModal([&](QWidget*) {
+                left = dialog->Left;
+                top = dialog->Top;
+                dialog->Close();
+            });
+            Activate(*Nobody);
+            dialog == HelpTB ? OpenHelp() : OpenAbout();
+            EXPECT_EQ(left, corner.x() + 20) << name.toStdString() << ", " << dialog->Caption();
+            EXPECT_EQ(top, corner.y() + 20) << name.toStdString() << ", " << dialog->Caption();
+        }
+    }
+    Nobody->Left = 250;
+    Nobody->Top = 175;
+    EXPECT_TRUE(WaitFor([&] { return window->size() == designed; }));
 }
 
 TEST_F(DialogsTest, TheHelpMemoTakesTheWindowsOuterSize) {

@@ -142,7 +142,13 @@ QMargins FormWindow::FrameMargins() const {
     return {};
 }
 
-QPoint FormWindow::Corner() const { return isVisible() ? ShownCorner() : hiddenCorner_; }
+QPoint FormWindow::Corner() const {
+    if (!isVisible()) return hiddenCorner_;
+    // Qt's own place is the one last asked for until the window system
+    // reports another, so that a corner set is the corner read back at
+    // once; scaled, the layer keeps that place itself.
+    return AnyScreenScaled() ? knownCorner_ : pos();
+}
 
 QPoint FormWindow::ShownCorner() const {
     if (AnyScreenScaled())
@@ -153,13 +159,17 @@ QPoint FormWindow::ShownCorner() const {
 
 void FormWindow::MoveCorner(QPoint corner) {
     hiddenCorner_ = corner;
+    knownCorner_ = corner;
     cornerGiven_ = true;
     if (windowHandle() && !isVisible() && !hiddenFrame_.isNull()) {
         if (AnyScreenScaled() && TellsScreenPixels()) {
             // Scaled, Qt turns the client's place into the screen's pixels
-            // with the frame's widths each rounded, a pixel off, and not the
-            // same pixel every showing: asked for the frame's corner itself,
-            // it turns that as one point.
+            // with the frame's widths each rounded: a pixel off, and not the
+            // same pixel every showing. The frame's corner is asked for
+            // itself and the widget told the same place, so that Qt, showing
+            // the window, finds nothing to move; as it shows, the frame is
+            // put to the screen's pixel (showEvent).
+            setGeometry(QRect(corner, size()));
             windowHandle()->setFramePosition(corner);
             return;
         }
@@ -192,9 +202,15 @@ void FormWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         placing_ = cornerGiven_;
         placements_ = 0;
+        knownCorner_ = hiddenCorner_;
         shownAt_.start();
         // Before the window is mapped, when window managers read them.
         SetFrameFunctions(this, minimizeBox_, windowMenu_);
+        // Scaled, Qt has turned the place into the pixels of the screen the
+        // window was last on, which is not always the one it is to show on:
+        // put to the pixel there, at that screen's scale.
+        if (cornerGiven_ && !hiddenFrame_.isNull() && AnyScreenScaled())
+            PlaceInScreenPixels(this, ToScreenPixels(hiddenCorner_), size() * ScaleAt(hiddenCorner_));
     }
     QWidget::showEvent(event);
 }
@@ -238,6 +254,7 @@ bool FormWindow::FrameWhereTheClientWasAsked() const {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    if (event->spontaneous()) knownCorner_ = ShownCorner();
     if (!placing_ || !event->spontaneous() || ShownCorner() == hiddenCorner_) return;
     if (shownAt_.elapsed() > kPlacingMilliseconds || placements_ >= kMostPlacements) {
         placing_ = false;

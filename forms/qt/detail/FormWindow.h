@@ -89,6 +89,9 @@ private:
     void FollowScale();
 
     QPoint hiddenCorner_;
+    // Where the window is, shown: the corner last asked for, or where the
+    // window system last said it is.
+    QPoint knownCorner_;
     bool cornerGiven_ = false;
     bool minimizeBox_ = false;
     bool windowMenu_ = false;

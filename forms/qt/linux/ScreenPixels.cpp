@@ -137,6 +137,24 @@ std::optional<QRect> FrameInScreenPixels(const QWidget* window) {
 
 bool TellsScreenPixels() { return Connection() != nullptr; }
 
+qreal ScaleAt(QPoint point) { return ScaleAt(point, false).factor; }
+
+bool PlaceInScreenPixels(QWidget* window, QPoint corner, QSize size) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window->windowHandle()) return false;
+    // The window's gravity is north-west, Qt's for a window placed by its
+    // frame: the window manager takes the place as the frame's.
+    const std::uint32_t values[] = {
+        static_cast<std::uint32_t>(corner.x()), static_cast<std::uint32_t>(corner.y()),
+        static_cast<std::uint32_t>(size.width()), static_cast<std::uint32_t>(size.height())};
+    xcb_configure_window(
+        connection, static_cast<xcb_window_t>(window->winId()),
+        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+        values);
+    xcb_flush(connection);
+    return true;
+}
+
 bool ResizeInScreenPixels(QWidget* window, QSize size) {
     xcb_connection_t* connection = Connection();
     if (!connection || !window->windowHandle()) return false;

@@ -35,6 +35,13 @@ std::optional<QRect> FrameInScreenPixels(const QWidget* window);
 // screen's pixels (X does; Wayland and the offscreen platform do not).
 bool TellsScreenPixels();
 
+// The scale of the screen a point of Qt's pixels lies on (or the nearest).
+qreal ScaleAt(QPoint point);
+
+// Places the window's outer frame at `corner` in the screen's pixels, sized
+// `size` there; false where there is no such request.
+bool PlaceInScreenPixels(QWidget* window, QPoint corner, QSize size);
+
 // Resizes the window to `size` in the screen's pixels, asking the window
 // system directly so that its corner stays where it is to the pixel; false
 // where there is no such request (Wayland, the offscreen platform).
