@@ -9,6 +9,7 @@ main window, as their close boxes would. With the setting shots=FOLDER
 documentation."""
 import os
 import re
+import subprocess
 
 from model import display, phrases
 from model.behaviour import behaviour
@@ -32,19 +33,27 @@ def normal_hints(window):
     return tuple(sizes)
 
 
-def dialog_corner(app, dialog):
+def dialog_corner(app, dialog, look=None):
+    """Where the dialog opens; `look` is called while it is open."""
     window = app.open(dialog)
     corner = display.wait_corner_settled(window)
+    if look:
+        look()
     display.keys("alt+F4")
     display.wait_gone(dialog.caption)
     return corner
 
 
-@behaviour
-def on_a_second_monitor_at_twice_the_scale_the_window_is_whole_and_the_dialogs_at_plus_20(t):
+def two_monitors(t):
     shown = Display(t, "openbox", SCREEN)
     for name, geometry in MONITORS:
         display.run("xrandr", "--setmonitor", name, geometry, "screen" if name == "A" else "none")
+    return shown
+
+
+@behaviour
+def on_a_second_monitor_at_twice_the_scale_the_window_is_whole_and_the_dialogs_at_plus_20(t):
+    shown = two_monitors(t)
     app = Program(t, t["tarabon"], env=environment(QT_SCREEN_SCALE_FACTORS="1;2"))
     width, height = display.client_size(app.main)
     check_equal(width, MAIN_CLIENT_WIDTH, "the main window's client width on the first monitor")
@@ -55,11 +64,11 @@ def on_a_second_monitor_at_twice_the_scale_the_window_is_whole_and_the_dialogs_a
     corner = display.wait_corner_settled(app.main)
     check_equal(corner, ON_THE_SECOND, "the main window's corner, kept as it grew")
     folder = t.get("shots") or os.environ.get("TARABON_SHOTS")
-    if folder:
-        shown.screenshot(os.path.join(folder, "two-monitors.png"), "2000x760+1000+260")
+    # The main window with Help over it, from the first monitor's right part.
+    look = (lambda: shown.screenshot(os.path.join(folder, "two-monitors.png"), "1900x780+1000+290")) if folder else None
     for dialog in (HELP, ABOUT):
-        check_equal(dialog_corner(app, dialog), display.plus(corner, 2 * DIALOG_OFFSET),
-                    f"{dialog.caption.strip()}'s corner on the second monitor")
+        check_equal(dialog_corner(app, dialog, look if dialog is HELP else None),
+                    display.plus(corner, 2 * DIALOG_OFFSET), f"{dialog.caption.strip()}'s corner on the second monitor")
     # Back on the first, the design's size at scale 1 again.
     display.run("xdotool", "windowmove", str(app.main), "200", "150")
     wait_until(lambda: display.client_size(app.main) == (width, height), 10, "the main window back at scale 1")
@@ -91,3 +100,16 @@ def without_a_window_manager_alt_f4_closes_the_dialogs_and_ends_the_program(t):
     app.expect_transcript(phrases.exchange("Привет", "ПРИВЕТ"), "a say after both dialogs closed by Alt+F4")
     display.keys("alt+F4")
     app.expect_exit(0, "after Alt+F4 on the main window")
+
+
+@behaviour
+def the_window_tests_on_two_monitors_of_two_scales(t):
+    """The in-process tests of placement (ui_tests), the main window moved
+    by the program onto each monitor: its controls inside it, its dialogs at
+    its corner + 20, each showing."""
+    two_monitors(t)
+    done = subprocess.run([t["ui_tests"], "--gtest_filter=DialogsTest.OnEvery*", "--gtest_brief=1"],
+                          env=environment(QT_SCREEN_SCALE_FACTORS="1;2", QT_QPA_PLATFORM="xcb"),
+                          capture_output=True, text=True, timeout=120)
+    check(done.returncode == 0 and "[  SKIPPED ]" not in done.stdout,
+          f"ui_tests on two monitors: exit code {done.returncode}\n{done.stdout[-3000:]}{done.stderr[-1000:]}")
