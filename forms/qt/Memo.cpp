@@ -1,5 +1,6 @@
 #include "Memo.h"
 
+#include <QKeyEvent>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -96,6 +97,9 @@ public:
     // end, followed by a line break, and scrolled into view. Never reads the
     // text back, so the cost does not grow with the memo.
     void AppendLine(const QString& line);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 MemoWidget::MemoWidget(QWidget* parent) : QPlainTextEdit(parent) {
@@ -111,6 +115,17 @@ MemoWidget::MemoWidget(QWidget* parent) : QPlainTextEdit(parent) {
     // Long words break too, so no line is ever wider than the memo.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void MemoWidget::keyPressEvent(QKeyEvent* event) {
+    // Tab and Shift+Tab move the focus on, never into the text: with no
+    // other control in the window to move to, they do nothing at all.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void MemoWidget::AppendLine(const QString& line) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "Driver.h"
@@ -317,6 +318,35 @@ TEST_F(FormsTest, TabFollowsTheTabOrderBothWays) {
         Press(Key::Tab, Shift);
         EXPECT_TRUE(next->Focused());
     }
+}
+
+// A window whose only control is a memo, as Help is: Tab has nowhere to
+// move the focus and must not go into the text either.
+TEST_F(FormsTest, TabAndShiftTabLeaveTheTextOfAMemoAloneInItsWindow) {
+    TProbe alone;
+    FormDescription<TProbe> description = ProbeDescription(bsDialog, false);
+    std::erase_if(description.Components,
+                  [](const auto& c) { return !std::holds_alternative<MemoDescription<TProbe>>(c); });
+    ApplyFormDescription(alone, description);
+    alone.Memo1->Lines->Clear();
+    alone.Memo1->Lines->Add("Первая строка справки.");
+    alone.Memo1->Lines->Add("Вторая.");
+    const std::string text = alone.Memo1->Lines->GetText();
+    std::vector<std::string> after;
+    bool focused = false;
+    WhenModal([&] {
+        alone.Memo1->SetFocus();
+        Settle();
+        for (const unsigned modifiers : {unsigned{NoModifier}, unsigned{Shift}, unsigned{NoModifier}}) {
+            Press(Key::Tab, modifiers);
+            after.push_back(alone.Memo1->Lines->GetText());
+        }
+        focused = alone.Memo1->Focused();
+        alone.Close();
+    });
+    alone.ShowModal();
+    EXPECT_EQ(after, std::vector<std::string>(3, text));
+    EXPECT_TRUE(focused) << "the focus stays on the memo";
 }
 
 TEST_F(FormsTest, TheEditHasNoLengthLimit) {
