@@ -1,5 +1,7 @@
-// What the accessibility bus would be told, caught before it: the layer's
-// notifications (their text), as a screen reader receives them.
+// What the accessibility bus would be told, caught where the layer hands it
+// on: the layer's notifications (their text), where the focus goes, which
+// carets move, and which controls say they can be used, in order, as a
+// screen reader receives them.
 #pragma once
 
 #include <private/qguiapplication_p.h>
@@ -10,18 +12,21 @@
 #include <QString>
 #include <QStringList>
 
+#include "qt/detail/NativeControl.h"
+
 namespace tarabon::test {
 
 class NotificationsHeard {
 public:
     NotificationsHeard() {
         heard().clear();
+        told().clear();
         // As a screen reader's arrival turns the bus on.
         SetActive(true);
-        previous_ = QAccessible::installUpdateHandler(&Record);
+        previous_ = forms::detail::ListenOnTheBus(&Record);
     }
     ~NotificationsHeard() {
-        QAccessible::installUpdateHandler(previous_);
+        forms::detail::ListenOnTheBus(previous_);
         SetActive(false);
     }
     NotificationsHeard(const NotificationsHeard&) = delete;
@@ -29,6 +34,9 @@ public:
 
     // The texts of the notifications shown so far, in order.
     const QStringList& Texts() const { return heard(); }
+    // Everything told, a line each: "notice <text>", "focus <name>",
+    // "caret <name>", "usable <name>" or "unusable <name>".
+    const QStringList& Told() const { return told(); }
 
 private:
     static void SetActive(bool on) {
@@ -39,13 +47,36 @@ private:
         static QStringList texts;
         return texts;
     }
+    static QStringList& told() {
+        static QStringList lines;
+        return lines;
+    }
     static void Record(QAccessibleEvent* event) {
-        QAccessibleInterface* shown = event->accessibleInterface();
-        if (event->type() == QAccessible::ObjectShow && shown && shown->role() == QAccessible::Notification)
-            heard() << shown->text(QAccessible::Name);
+        QAccessibleInterface* source = event->accessibleInterface();
+        if (!source) return;
+        const QString name = source->text(QAccessible::Name);
+        switch (event->type()) {
+            case QAccessible::ObjectShow:
+                if (source->role() != QAccessible::Notification) break;
+                heard() << name;
+                told() << "notice " + name;
+                break;
+            case QAccessible::Focus:
+                told() << "focus " + name;
+                break;
+            case QAccessible::TextCaretMoved:
+                told() << "caret " + name;
+                break;
+            case QAccessible::StateChanged:
+                if (static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().disabled)
+                    told() << (source->state().disabled ? "unusable " : "usable ") + name;
+                break;
+            default:
+                break;
+        }
     }
 
-    QAccessible::UpdateHandler previous_ = nullptr;
+    forms::detail::BusListener previous_ = nullptr;
 };
 
 }  // namespace tarabon::test

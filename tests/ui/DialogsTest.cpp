@@ -13,7 +13,9 @@
 #include <QScrollBar>
 #include <cstdint>
 
+#include "AccessibleEvents.h"
 #include "ProgramTest.h"
+#include "TextQuestions.h"
 
 namespace tarabon::test {
 namespace {
@@ -92,6 +94,62 @@ TEST_F(DialogsTest, HelpOpensAtItsFirstRowWithTheCaretInView) {
     EXPECT_TRUE(viewport.contains(caret))
         << "caret at " << caret.top() << ".." << caret.bottom() << " of " << viewport.height();
     EXPECT_LT(caret.top(), HelpTB->ClientHeight) << "the caret's row starts below the window";
+}
+
+// Tab and Shift+Tab in Help, whose only control is its text, change
+// nothing; every question a screen reader asks of the text has its answer.
+TEST_F(DialogsTest, HelpKeepsItsTextOnTabAndAnswersEveryQuestion) {
+    std::string before;
+    std::vector<std::string> after;
+    WhenModal([&](QWidget*) {
+        before = HelpTB->TextTB->Lines->GetText();
+        for (const auto modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+            Press(Qt::Key_Tab, modifiers);
+            after.push_back(HelpTB->TextTB->Lines->GetText());
+        }
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        after.push_back(HelpTB->TextTB->Lines->GetText());
+        AskEverything(QAccessible::queryAccessibleInterface(WidgetOf(*HelpTB->TextTB)),
+                      QString::fromStdString(before));
+        HelpTB->Close();
+    });
+    OpenHelp();
+    EXPECT_EQ(after, std::vector<std::string>(3, before));
+}
+
+// While Help or About is open, the main window's controls say they cannot
+// be used (the window refuses them), and say it no longer once it closes.
+TEST_F(DialogsTest, UnderADialogTheMainWindowsControlsSayTheyCannotBeUsed) {
+    const forms::TControl* controls[] = {Nobody->Replika, Nobody->Say, Nobody->Dialog};
+    const auto disabled = [&] {
+        std::vector<bool> states;
+        for (const forms::TControl* control : controls)
+            states.push_back(QAccessible::queryAccessibleInterface(WidgetOf(*control))->state().disabled);
+        return states;
+    };
+    for (const bool help : {true, false}) {
+        NotificationsHeard heard;
+        std::vector<bool> under;
+        QStringList toldUnder;
+        WhenModal([&](QWidget*) {
+            under = disabled();
+            toldUnder = heard.Told();
+            help ? HelpTB->Close() : AboutTB->Close();
+        });
+        help ? OpenHelp() : OpenAbout();
+        Settle();
+        const char* name = help ? "Help" : "About";
+        EXPECT_EQ(under, std::vector<bool>(3, true)) << name;
+        EXPECT_EQ(disabled(), std::vector<bool>(3, false)) << name;
+        EXPECT_EQ(
+            toldUnder.filter(QRegularExpression(QStringLiteral("^unusable "))).join(" | ").toStdString(),
+            "unusable Ваша реплика | unusable Сказать | unusable Диалог")
+            << name;
+        EXPECT_EQ(
+            heard.Told().filter(QRegularExpression(QStringLiteral("^usable "))).join(" | ").toStdString(),
+            "usable Ваша реплика | usable Сказать | usable Диалог")
+            << name;
+    }
 }
 
 TEST_F(DialogsTest, HelpTextFollowsItsRules) {

@@ -8,6 +8,7 @@
 #include "ProgramTest.h"
 #include "RandomSource.h"
 #include "Reply.h"
+#include "TextQuestions.h"
 
 namespace tarabon::test {
 namespace {
@@ -133,6 +134,65 @@ TEST_F(MainWindowTest, EverySayAnnouncesItsAnswerLineOnce) {
     Press(Qt::Key_Return);
     ASSERT_EQ(heard.Texts().size(), 1) << "an empty say is answered too; a new dialog says nothing";
     EXPECT_EQ(heard.Texts()[0].toStdString(), Lines(TranscriptText()).back());
+}
+
+// Space on «Сказать»: the answer is told first, then the focus's return
+// to the input line, and no caret of the input line before it (a screen
+// reader that hears of that caret first takes the focus as known and says
+// nothing of it).
+TEST_F(MainWindowTest, TheAnswerIsToldBeforeTheFocusComesBackToTheInputLine) {
+    Type(QStringLiteral("Привет!"));
+    Nobody->Say->SetFocus();
+    Settle();
+    NotificationsHeard heard;
+    Press(Qt::Key_Space);
+    Settle();
+    const QStringList told =
+        heard.Told().filter(QRegularExpression(QStringLiteral("^(notice|focus|caret) ")));
+    EXPECT_EQ(told.join(" | ").toStdString(),
+              "notice Тарабон: Очень приятно Вас видеть. | focus Ваша реплика");
+    EXPECT_TRUE(Nobody->Replika->Focused());
+}
+
+// Two says a moment apart: each answer told by a notification of its own,
+// each still there to be read when the next one comes.
+TEST_F(MainWindowTest, EachAnswerIsANotificationOfItsOwn) {
+    NotificationsHeard heard;
+    for (const QString& line : {QStringLiteral("Привет!"), QStringLiteral("Как дела?")}) {
+        Type(line);
+        Press(Qt::Key_Return);
+    }
+    ASSERT_EQ(heard.Texts(),
+              (QStringList{"Тарабон: Очень приятно Вас видеть.", "Тарабон: У меня все хорошо, а у Вас?"}));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(WidgetOf(*Nobody));
+    QAccessibleInterface* bar = window->child(window->childCount() - 1);
+    ASSERT_EQ(bar->role(), QAccessible::StatusBar);
+    // Earlier says' notifications may be kept before these two.
+    const int last = bar->childCount() - 1;
+    ASSERT_GE(last, 1);
+    EXPECT_EQ(bar->child(last - 1)->text(QAccessible::Name), "Тарабон: Очень приятно Вас видеть.");
+    EXPECT_EQ(bar->child(last)->text(QAccessible::Name), "Тарабон: У меня все хорошо, а у Вас?");
+    EXPECT_NE(bar->child(last - 1)->object(), bar->child(last)->object());
+    EXPECT_EQ(bar->indexOfChild(bar->child(last)), last);
+    EXPECT_EQ(bar->child(last)->parent()->object(), bar->object());
+}
+
+// Every question a screen reader asks of the program's own text controls
+// has its answer, the input line's end by word among them.
+TEST_F(MainWindowTest, TheTextControlsAnswerEveryQuestion) {
+    const auto ask = [](const forms::TControl& control, const QString& held) {
+        AskEverything(QAccessible::queryAccessibleInterface(WidgetOf(control)), held);
+    };
+    ask(*Nobody->Replika, QString());
+    ask(*Nobody->Dialog, QString());
+    Type(QStringLiteral("Привет мир"));
+    ask(*Nobody->Replika, QStringLiteral("Привет мир"));
+    Press(Qt::Key_Return);
+    ask(*Nobody->Dialog, QString::fromStdString(TranscriptText()));
+    // The conversation goes on.
+    Type(QStringLiteral("Спасибо"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Lines(TranscriptText()).back(), "Тарабон: На здоровье!");
 }
 
 TEST_F(MainWindowTest, TheRoadOfTwoLines) {

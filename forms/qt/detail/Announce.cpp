@@ -1,10 +1,13 @@
 // Announcements on the accessibility bus. Orca speaks text inserted into the
 // object that has the focus, or typed or pasted, and drops the rest: a reply
 // appended to the transcript while the focus stays in the input line would
-// go unheard. A notification is spoken as it turns showing.
+// go unheard. A notification is spoken as it turns showing; each thing said
+// is a notification of its own, so that two said a moment apart are both
+// heard, in order.
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QWidget>
+#include <algorithm>
 
 #include "Memo.h"
 #include "detail/Inside.h"
@@ -14,10 +17,14 @@
 namespace forms::detail {
 
 namespace {
-// The notification: its name is the text.
+// One notification: its name is the text said.
 class NoticeLine : public QObject {
 public:
-    explicit NoticeLine(Notice* bar) : QObject(bar) {}
+    NoticeLine(Notice* bar, const QString& text) : QObject(bar), text_(text) {}
+    const QString& Text() const { return text_; }
+
+private:
+    QString text_;
 };
 
 // Neither object is ever on the screen, nor takes the focus.
@@ -25,39 +32,43 @@ class NoticeAccessible : public QAccessibleObject {
 public:
     explicit NoticeAccessible(QObject* object) : QAccessibleObject(object) {}
 
+    NoticeLine* line() const { return dynamic_cast<NoticeLine*>(object()); }
     Notice* bar() const {
-        auto* bar = dynamic_cast<Notice*>(object());
-        return bar ? bar : static_cast<Notice*>(object()->parent());
+        return line() ? static_cast<Notice*>(object()->parent()) : static_cast<Notice*>(object());
     }
-    bool isLine() const { return object() != bar(); }
 
     QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(isLine() ? bar() : bar()->parent());
+        return QAccessible::queryAccessibleInterface(line() ? bar() : bar()->parent());
     }
-    int childCount() const override { return isLine() ? 0 : 1; }
+    int childCount() const override { return line() ? 0 : static_cast<int>(bar()->Lines().size()); }
     QAccessibleInterface* child(int index) const override {
-        return !isLine() && index == 0 ? QAccessible::queryAccessibleInterface(bar()->Line()) : nullptr;
+        const auto& lines = bar()->Lines();
+        if (line() || index < 0 || static_cast<std::size_t>(index) >= lines.size()) return nullptr;
+        return QAccessible::queryAccessibleInterface(lines[static_cast<std::size_t>(index)]);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return !isLine() && child && child->object() == bar()->Line() ? 0 : -1;
+        const auto& lines = bar()->Lines();
+        if (line() || !child) return -1;
+        const auto found = std::find(lines.begin(), lines.end(), child->object());
+        return found == lines.end() ? -1 : static_cast<int>(found - lines.begin());
     }
     QAccessible::Role role() const override {
-        return isLine() ? QAccessible::Notification : QAccessible::StatusBar;
+        return line() ? QAccessible::Notification : QAccessible::StatusBar;
     }
 
     QString text(QAccessible::Text t) const override {
-        return isLine() && t == QAccessible::Name ? bar()->Text() : QString();
+        return line() && t == QAccessible::Name ? line()->Text() : QString();
     }
 
     QAccessible::State state() const override {
         QAccessible::State state;
-        state.invisible = bar()->Text().isEmpty();
+        state.invisible = !line() && bar()->Lines().empty();
         return state;
     }
 };
 }  // namespace
 
-Notice::Notice(QWidget* window) : QObject(window), line_(new NoticeLine(this)) {}
+Notice::Notice(QWidget* window) : QObject(window) {}
 
 Notice& Notice::Of(QWidget* window) {
     if (Notice* found = Find(window)) return *found;
@@ -72,9 +83,14 @@ Notice* Notice::Find(const QWidget* window) {
 }
 
 void Notice::Say(const QString& text) {
-    text_ = text;
+    // Nobody listens: nothing is kept.
     if (!QAccessible::isActive()) return;
-    QAccessibleEvent shown(line_, QAccessible::ObjectShow);
+    lines_.push_back(new NoticeLine(this, text));
+    while (lines_.size() > kKept) {
+        delete lines_.front();
+        lines_.pop_front();
+    }
+    QAccessibleEvent shown(lines_.back(), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
 

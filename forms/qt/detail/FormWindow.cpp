@@ -292,7 +292,10 @@ bool FormWindow::event(QEvent* event) {
     if (event->type() == QEvent::ScreenChangeInternal)
         QMetaObject::invokeMethod(
             this, [this] { FollowScale(); }, Qt::QueuedConnection);
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        TellControlsUsable(*this);
+    return handled;
 }
 
 void FormWindow::FollowScale() {

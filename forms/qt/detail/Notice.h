@@ -1,12 +1,13 @@
 // A window's notices to assistive technology: a status bar of the
-// accessibility bus holding one notification, objects with no widget and
-// nothing on the screen. Screen readers speak a notification as it turns
-// showing, wherever the focus is; inside a status bar Orca speaks it without
-// naming its role first.
+// accessibility bus holding a notification for each thing said, objects with
+// no widget and nothing on the screen. Screen readers speak a notification
+// as it turns showing, wherever the focus is; inside a status bar Orca
+// speaks it without naming its role first.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <deque>
 
 class QAccessibleInterface;
 class QWidget;
@@ -17,11 +18,14 @@ class Notice : public QObject {
 public:
     explicit Notice(QWidget* window);
 
-    QString Text() const { return text_; }
-    // Takes the text and tells the bus the notification is showing.
+    // A notification of its own for the text, told to the bus as showing.
+    // A screen reader reads a notification's text when it comes to the
+    // event, a moment later: a text said since must not stand in its place.
     void Say(const QString& text);
-    // The notification inside the bar.
-    QObject* Line() const { return line_; }
+    // The notifications kept, oldest first: the last few, for a screen
+    // reader that is behind.
+    const std::deque<QObject*>& Lines() const { return lines_; }
+    static constexpr std::size_t kKept = 16;
 
     // The window's notices, made on first use.
     static Notice& Of(QWidget* window);
@@ -29,8 +33,7 @@ public:
     static Notice* Find(const QWidget* window);
 
 private:
-    QString text_;
-    QObject* line_;
+    std::deque<QObject*> lines_;
 };
 
 // The accessible interface of a notice's bar or of its line, for the layer's
