@@ -326,6 +326,73 @@ TEST_F(MainWindowTest, TheMenuOpensFromTheKeyboard) {
     EXPECT_TRUE(Nobody->Replika->Focused());
 }
 
+// What a screen reader's bridge does with the keys when the reader listens
+// to them: holds each back and hands in a copy a moment later.
+class KeysHeldBack : public QObject {
+public:
+    KeysHeldBack() { qApp->installEventFilter(this); }
+    ~KeysHeldBack() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (!event->spontaneous() ||
+            (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QCoreApplication::postEvent(target,
+                                    new QKeyEvent(key->type(), key->key(), key->modifiers(), key->text()));
+        return true;
+    }
+};
+
+// F10, and Alt pressed and let go alone, light the menu bar's first menu
+// without opening it; Right goes to the next; Escape hands the focus back.
+// Alone means as the window gets it: a screen reader that holds keys back
+// and hands them in again must not make one Alt count twice.
+TEST_F(MainWindowTest, F10OrAltAloneEntersTheMenuBar) {
+    auto* bar = WidgetOf(*Nobody)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        bool heldBack;
+    } cases[] = {
+        {"F10", Qt::Key_F10, false},
+        {"Alt", Qt::Key_Alt, false},
+        {"F10, the keys held back", Qt::Key_F10, true},
+        {"Alt, the keys held back", Qt::Key_Alt, true},
+    };
+    const auto lit = [&] { return bar->activeAction() ? bar->activeAction()->text() : QString(); };
+    for (const auto& c : cases) {
+        Activate(*Nobody);
+        Nobody->Replika->SetFocus();
+        Settle();
+        std::unique_ptr<KeysHeldBack> reader;
+        if (c.heldBack) reader = std::make_unique<KeysHeldBack>();
+        Press(c.key);
+        Settle();
+        EXPECT_TRUE(bar->hasFocus()) << c.name;
+        EXPECT_EQ(lit(), QStringLiteral("&Диалог")) << c.name;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.name << ": lit, not opened";
+        Press(Qt::Key_Right);
+        EXPECT_EQ(lit(), QStringLiteral("&Справка")) << c.name;
+        // The same key again leaves, as Escape does.
+        Press(c.key);
+        Settle();
+        EXPECT_TRUE(Nobody->Replika->Focused()) << c.name;
+        EXPECT_EQ(lit(), QString()) << c.name;
+        Press(c.key);
+        Press(Qt::Key_Escape);
+        EXPECT_TRUE(Nobody->Replika->Focused()) << c.name;
+    }
+    // Alt held with another key is no Alt alone.
+    Press(Qt::Key_Alt);
+    Press(Qt::Key_Escape);
+    QTest::keyPress(ActiveWindow(), Qt::Key_Alt);
+    QTest::keyClick(ActiveWindow(), Qt::Key_Shift, Qt::AltModifier);
+    QTest::keyRelease(ActiveWindow(), Qt::Key_Alt);
+    Settle();
+    EXPECT_TRUE(Nobody->Replika->Focused());
+}
+
 TEST_F(MainWindowTest, TabCyclesThroughTheControlsInOrder) {
     const std::vector<forms::TWinControl*> forward = {Nobody->Say, Nobody->Dialog, Nobody->Replika};
     for (auto* next : forward) {

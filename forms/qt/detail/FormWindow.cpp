@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "qt/linux/CaptionBar.h"
+#include "qt/linux/MenuBarKeys.h"
 #include "qt/linux/ScreenPixels.h"
 #include "qt/linux/WindowManager.h"
 
@@ -93,7 +94,10 @@ void FormWindow::EndModal(FormWindow* main) {
 }
 
 QMenuBar* FormWindow::CreateMenuBar() {
-    if (!menuBar_) menuBar_ = new QMenuBar(this);
+    if (!menuBar_) {
+        menuBar_ = new QMenuBar(this);
+        WatchMenuBarKeys();
+    }
     return menuBar_;
 }
 
