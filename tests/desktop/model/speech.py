@@ -103,6 +103,23 @@ class Orca:
             return probe()
         return bus.wait_for(what, said, seconds)
 
+    def step(self, name, action, ready, seconds=BOUND):
+        """Does one step; waits until what Orca has said since makes
+        ready(heard) true, then for Orca to fall quiet; prints and returns
+        all it said meanwhile."""
+        self.collect()
+        self.heard = []
+        action()
+        try:
+            self.wait_for(f"{name}: what Orca says", lambda: ready(self.heard), seconds)
+        finally:
+            self.settle()
+            heard = list(self.heard)
+            print(f"== {name}", flush=True)
+            for utterance in heard:
+                print(f"   {utterance!r}", flush=True)
+        return heard
+
     def settle(self, quiet=1.5, longest=20):
         """Waits until Orca has had nothing to log for a while: what one
         step makes it say is then all in the log."""

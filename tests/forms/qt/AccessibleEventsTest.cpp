@@ -1,6 +1,7 @@
 // What a screen reader is told without the focus moving: the lines a memo
 // announces, and a dialog's text as it opens. Offscreen, the bus is caught
-// before it (AccessibleEvents.h); Orca itself hears them in orca_test.sh.
+// before it (AccessibleEvents.h); Orca itself hears them in
+// tests/desktop/a11y/orca.py.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
