@@ -26,7 +26,11 @@ public:
             armed_ = false;
             return false;
         }
-        if (type == QEvent::MouseButtonPress || type == QEvent::WindowDeactivate) armed_ = false;
+        // Anything between the press and the release, a key the window
+        // manager took (Alt+F4) among them, makes it no Alt alone.
+        if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn || type == QEvent::FocusOut ||
+            type == QEvent::WindowActivate || type == QEvent::WindowDeactivate || type == QEvent::Shortcut)
+            armed_ = false;
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) ||
             receiver != QApplication::focusWidget())
             return false;
