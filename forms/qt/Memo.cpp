@@ -100,6 +100,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool showPending_ = false;
 };
 
 MemoWidget::MemoWidget(QWidget* parent) : QPlainTextEdit(parent) {
@@ -129,6 +132,21 @@ void MemoWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void MemoWidget::AppendLine(const QString& line) {
+    // Lines appended together are scrolled into view together, once the
+    // changes of the moment are done: each scroll moves the memo's picture
+    // and draws the lines it brings in, so a say scrolled at each of its
+    // lines paid that twice. Asked for before the text changes, so that the
+    // scroll bar looks at itself after the scroll, not in between.
+    if (!showPending_) {
+        showPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                showPending_ = false;
+                ensureCursorVisible();
+            },
+            Qt::QueuedConnection);
+    }
     QTextDocument* doc = document();
     // The last block is empty exactly when the memo is empty or its text ends
     // with a line break: an O(1) question, unlike reading the text back.
@@ -148,7 +166,6 @@ void MemoWidget::AppendLine(const QString& line) {
     // again, it would only tell everyone so once more, at some cost.
     const QTextCursor caret = textCursor();
     if (caret.position() != cursor.position() || caret.hasSelection()) setTextCursor(cursor);
-    ensureCursorVisible();
 }
 
 }  // namespace detail

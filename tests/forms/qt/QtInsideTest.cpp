@@ -99,6 +99,24 @@ TEST_F(QtInsideTest, AnAppendRepaintsTheLinesItChangedNotTheMemo) {
     }
 }
 
+// Lines appended together move the memo's picture once: each scroll shifts
+// what is shown and draws the lines it brings in, and a say scrolled at each
+// of its lines paid for that twice. The last line is in view all the same.
+TEST_F(QtInsideTest, LinesAppendedTogetherScrollTheMemoOnce) {
+    for (const int before : {40, 20000}) {
+        FillMemo(before);
+        int scrolls = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            Memo(), &QPlainTextEdit::updateRequest, [&scrolls](const QRect&, int dy) { scrolls += dy != 0; });
+        main->Memo1->Lines->Add("Человек: как дела");
+        main->Memo1->Lines->Add("Тарабон: хорошо");
+        Settle();
+        QObject::disconnect(counting);
+        EXPECT_EQ(scrolls, 1) << before << " lines before";
+        EXPECT_TRUE(drive::LastLineInView(*main->Memo1)) << before << " lines before";
+    }
+}
+
 // The scroll bar is drawn again where its slider moves, and only there: the
 // style's gradients are drawn by the toolkit's helper threads, and most
 // appends leave the bar as it was (the lines all fit, or there are so many
