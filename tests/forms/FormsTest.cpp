@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -445,12 +447,21 @@ TEST_F(FormsTest, AFailureInAHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(main->events, (std::vector<std::string>{"click", "click"}));
 }
 
-// Last: the program is ending from here on.
+// The program is ending from then on, so the close is made in a process of
+// its own, started afresh, whatever runs before or after it here.
 TEST_F(FormsTest, ClosingTheMainFormEndsTheProgram) {
-    CloseBox(*main);
-    Settle();
-    EXPECT_TRUE(Application->Terminated());
-    EXPECT_EQ(main->closeAction, caFree);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CloseBox(*main);
+            Settle();
+            std::fprintf(stderr, "terminated: %s; close action: %s\n",
+                         Application->Terminated() ? "yes" : "no",
+                         main->closeAction == caFree ? "caFree" : "another");
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "terminated: yes; close action: caFree");
 }
 
 }  // namespace
