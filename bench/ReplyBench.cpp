@@ -71,31 +71,30 @@ void PerLineOfTheMix(benchmark::State& state) {
     state.counters["bytes_per_line"] = static_cast<double>(bytes) / static_cast<double>(CorpusMix().size());
 }
 
-void BM_ChooseReplyCorpusMix(benchmark::State& state) {
+// Each line of the mix in turn, through the call given.
+template <typename Call>
+void OverTheCorpusMix(benchmark::State& state, Call call) {
     LoadPhraseBase();
     RandomSource random;
     random.Seed(1);
     const auto& lines = CorpusMix();
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ChooseReply(lines[i], random));
+        benchmark::DoNotOptimize(call(lines[i], random));
         if (++i == lines.size()) i = 0;
     }
     PerLineOfTheMix(state);
 }
+
+void BM_ChooseReplyCorpusMix(benchmark::State& state) {
+    OverTheCorpusMix(state,
+                     [](const std::string& line, RandomSource& random) { return ChooseReply(line, random); });
+}
 BENCHMARK(BM_ChooseReplyCorpusMix);
 
 void BM_ReplyCorpusMix(benchmark::State& state) {
-    LoadPhraseBase();
-    RandomSource random;
-    random.Seed(1);
-    const auto& lines = CorpusMix();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Reply(lines[i], random));
-        if (++i == lines.size()) i = 0;
-    }
-    PerLineOfTheMix(state);
+    OverTheCorpusMix(state,
+                     [](const std::string& line, RandomSource& random) { return Reply(line, random); });
 }
 BENCHMARK(BM_ReplyCorpusMix);
 

@@ -189,11 +189,12 @@ struct KeywordMatcher::Walk {
     const std::uint64_t* outputs;
     std::uint32_t acceptFrom;
 
-    // One step at `at`; `second` is the byte after it, or 0 past the line.
-    void Step(const unsigned char*& at, unsigned second, std::uint32_t& offset, std::uint64_t& found) const {
+    // The state after the letter or byte at `at`, which it passes; `second`
+    // is the byte after it, or 0 past the line. A branch, not arithmetic or
+    // a table of both bytes: predicted, it keeps the next step's reads from
+    // waiting on this one's, which four lanes side by side do not make up for.
+    std::uint32_t Advance(const unsigned char*& at, unsigned second, std::uint32_t offset) const {
         const unsigned pair = Pair(at[0], second);
-        // A branch, not arithmetic: predicted, it keeps the next step's reads
-        // from waiting on this one's.
         unsigned index = pair >> 8;
         if (IsLetter(pair)) {
             index = LetterIndex(pair);
@@ -201,24 +202,17 @@ struct KeywordMatcher::Walk {
         } else {
             at += 1;
         }
-        offset = next[offset + symbolOf[index]];
+        return next[offset + symbolOf[index]];
+    }
+    // One step at `at`; `second` is the byte after it, or 0 past the line.
+    void Step(const unsigned char*& at, unsigned second, std::uint32_t& offset, std::uint64_t& found) const {
+        offset = Advance(at, second, offset);
         if (offset >= acceptFrom) [[unlikely]]
             found |= outputs[offset - acceptFrom];
     }
     // Step, in a block of lines: true where the step was an LF.
     bool StepInBlock(const unsigned char*& at, std::uint32_t& offset, std::uint64_t& found) const {
-        const unsigned pair = Pair(at[0], at[1]);
-        // A branch, not arithmetic or a table of both bytes: predicted, it
-        // keeps the next step's reads from waiting on this one's, which
-        // four lanes side by side do not make up for.
-        unsigned index = pair >> 8;
-        if (IsLetter(pair)) {
-            index = LetterIndex(pair);
-            at += 2;
-        } else {
-            at += 1;
-        }
-        offset = next[offset + symbolOf[index]];
+        offset = Advance(at, at[1], offset);
         if (offset < acceptFrom) [[likely]]
             return false;
         const std::uint64_t ending = outputs[offset - acceptFrom];

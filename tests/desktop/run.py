@@ -85,9 +85,9 @@ def main(argv):
         if key in settings:
             os.environ["TARABON_PHRASES"] = settings[key]
     sys.path.insert(0, os.path.dirname(os.path.abspath(script)))
-    spec = importlib.util.spec_from_file_location("behaviours", script)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("behaviours", script)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     name, _, case = name.partition(".")
     if name not in BEHAVIOURS:
         print(f"no behaviour {name} in {script}: {', '.join(sorted(BEHAVIOURS))}", file=sys.stderr)
