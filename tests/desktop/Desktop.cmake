@@ -1,6 +1,6 @@
 # tarabon_desktop_tests(SCRIPT module.py PREFIX group.name [PLATFORM linux|wine]
 #                       [LABELS label...] [SETTINGS NAME=VALUE...]
-#                       [FIXTURE name | SETUP name])
+#                       [FIXTURE name [SHARED] | SETUP name])
 #
 # Registers each behaviour of a module of behaviours (tests/desktop/run.py
 # lists them from the source) as a CTest entry of its own, PREFIX.Behaviour,
@@ -8,7 +8,8 @@
 # alone. The settings are handed to each behaviour (the programs' paths);
 # the phrase table's is always among them. FIXTURE: each entry needs that
 # fixture's setup first and runs alone among its entries (one Wine prefix,
-# one Wine session at a time); SETUP: the module's entries make it.
+# one Wine session at a time), or side by side with SHARED (they only read
+# what the setup made); SETUP: the module's entries make it.
 # The system's Python, which has the accessibility bus's client library.
 find_program(TARABON_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(NOT TARABON_PYTHON)
@@ -17,7 +18,7 @@ endif()
 set(TARABON_DESKTOP_RUN ${CMAKE_CURRENT_LIST_DIR}/run.py)
 
 function(tarabon_desktop_tests)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "SCRIPT;PREFIX;PLATFORM;FIXTURE;SETUP" "LABELS;SETTINGS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "SHARED" "SCRIPT;PREFIX;PLATFORM;FIXTURE;SETUP" "LABELS;SETTINGS")
   if(NOT arg_PLATFORM)
     set(arg_PLATFORM linux)
   endif()
@@ -55,7 +56,9 @@ function(tarabon_desktop_tests)
     endif()
     if(arg_FIXTURE)
       set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${arg_FIXTURE})
-      set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK ${arg_FIXTURE})
+      if(NOT arg_SHARED)
+        set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK ${arg_FIXTURE})
+      endif()
     endif()
     if(arg_SETUP)
       set_tests_properties(${test} PROPERTIES FIXTURES_SETUP ${arg_SETUP})

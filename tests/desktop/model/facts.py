@@ -66,3 +66,8 @@ CONSOLE_INSTRUCTION = {
     "linux": "Пишите по строке и нажимайте Enter; Ctrl+D заканчивает разговор.",
     "windows": "Пишите по строке и нажимайте Enter; Ctrl+Z и Enter заканчивают разговор.",
 }
+
+
+# What tarabon-console --version prints.
+def console_version(version):
+    return f"tarabon-console {version}"
