@@ -13,8 +13,9 @@ constexpr std::uint64_t kYouBit = kQuestionBit << 1;
 constexpr std::uint64_t kMeBit = kQuestionBit << 2;
 constexpr std::uint64_t kLineEndBit = kQuestionBit << 3;  // the state an LF leads to
 constexpr std::uint32_t kNone = UINT32_MAX;
-constexpr unsigned kLeadLow = 0xD0;    // first byte of А..Я and а..п; 0xD1 of р..я and ё
-constexpr std::size_t kLetters = 256;  // where the symbols' indices of letters begin
+constexpr unsigned kLeadLow = 0xD0;     // first byte of А..Я and а..п; 0xD1 of р..я and ё
+constexpr std::size_t kLetters = 256;   // where the symbols' indices of letters begin
+constexpr unsigned kLetterStep = 0x80;  // a step's entry from here on: a letter, its symbol added
 
 // From this length on, four parts of the line are scanned side by side: each
 // step waits on the table load of the step before, so one stream leaves the
@@ -150,6 +151,22 @@ void KeywordMatcher::BuildFrom(const PhraseTable<KeyRowCount>& keyWords) {
 
     states = trie.size();
     if (states * symbolCount_ > UINT16_MAX) throw std::length_error("keywords too long for the matcher");
+    if (symbolCount_ > kLetterStep) throw std::length_error("keywords too varied for the matcher");
+
+    // A step's entry by its first two bytes, the first low: a letter's
+    // symbol plus kLetterStep, or the first byte's symbol. Each second
+    // byte's row is the first bytes' symbols, but where the two make a
+    // letter. 64 KiB, of which a text touches a few lines.
+    stepOf_.resize(std::size_t{1} << 16);
+    for (unsigned second = 0; second < 256; ++second) {
+        std::uint8_t* const row = stepOf_.data() + (second << 8);
+        std::copy_n(symbolOf_.begin(), 256, row);
+        for (const unsigned first : {kLeadLow, kLeadLow + 1}) {
+            const unsigned pair = Pair(first, second);
+            if (IsLetter(pair))
+                row[first] = static_cast<std::uint8_t>(kLetterStep + symbolOf_[LetterIndex(pair)]);
+        }
+    }
 
     // States where a pattern ends are numbered last, so a step tells that it
     // reached one by a comparison beside the chain of table loads, not in it.
@@ -184,25 +201,24 @@ inline KeywordMatches KeywordMatcher::Matches(std::uint64_t found) {
 
 // One walk of the automaton, in locals the compiler keeps in registers.
 struct KeywordMatcher::Walk {
-    const std::uint8_t* symbolOf;
+    const std::uint8_t* stepOf;
     const Offset* next;
     const std::uint64_t* outputs;
     std::uint32_t acceptFrom;
 
     // The state after the letter or byte at `at`, which it passes; `second`
-    // is the byte after it, or 0 past the line. A branch, not arithmetic or
-    // a table of both bytes: predicted, it keeps the next step's reads from
-    // waiting on this one's, which four lanes side by side do not make up for.
+    // is the byte after it, or 0 past the line. The two bytes are looked up
+    // together, which tells a letter and gives its symbol at once; the
+    // branch on it is predicted, so the next step's reads need not wait on
+    // this one's, as they would if the step's length were computed.
     std::uint32_t Advance(const unsigned char*& at, unsigned second, std::uint32_t offset) const {
-        const unsigned pair = Pair(at[0], second);
-        unsigned index = pair >> 8;
-        if (IsLetter(pair)) {
-            index = LetterIndex(pair);
+        const unsigned step = stepOf[at[0] | (second << 8)];
+        if (step >= kLetterStep) {
             at += 2;
-        } else {
-            at += 1;
+            return next[offset + step - kLetterStep];
         }
-        return next[offset + symbolOf[index]];
+        at += 1;
+        return next[offset + step];
     }
     // One step at `at`; `second` is the byte after it, or 0 past the line.
     void Step(const unsigned char*& at, unsigned second, std::uint32_t& offset, std::uint64_t& found) const {
@@ -230,7 +246,7 @@ struct KeywordMatcher::Walk {
 };
 
 inline KeywordMatcher::Walk KeywordMatcher::Walker() const {
-    return {symbolOf_.data(), next_.data(), outputs_.data(), acceptFrom_};
+    return {stepOf_.data(), next_.data(), outputs_.data(), acceptFrom_};
 }
 
 std::uint64_t KeywordMatcher::ScanInterleaved(const unsigned char* first, std::size_t size) const {

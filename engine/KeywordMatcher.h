@@ -78,6 +78,7 @@ private:
     // no pattern holds.
     std::array<std::uint8_t, 256 + 256 + 64> symbolOf_{};
     std::size_t symbolCount_ = 1;
+    std::vector<std::uint8_t> stepOf_;       // by a step's two bytes, the first low: see Walk::Advance
     std::vector<Offset> next_;               // next_[offset + symbol]
     std::vector<std::uint64_t> outputs_;     // by offset - acceptFrom_: the patterns ending there
     std::uint32_t acceptFrom_;               // offsets from here on end a pattern

@@ -8,23 +8,6 @@ namespace tarabon {
 std::string Phrase;
 std::string Answer;
 
-AnswerChoice ChooseAnswer(const KeywordMatches& matches, RandomSource& random) {
-    AnswerChoice choice;
-    const std::size_t row = matches.FirstRow();
-    // A question about "you" or "me" gets a universal answer, whatever row matched.
-    if (row != 0 && matches.question && (matches.aboutYou || matches.aboutMe)) choice.withdrawnRow = row;
-    if (row != 0 && choice.withdrawnRow == 0) return {AnswerKind::Keyword, row, 0};
-
-    if (matches.question) {
-        choice.kind = AnswerKind::Question;
-        choice.entry = static_cast<std::size_t>(random.Draw(QuestionAnswerCount)) + 1;
-    } else {
-        choice.kind = AnswerKind::Statement;
-        choice.entry = static_cast<std::size_t>(random.Draw(StatementAnswerCount)) + 1;
-    }
-    return choice;
-}
-
 const std::string& AnswerText(const AnswerChoice& choice) {
     switch (choice.kind) {
         case AnswerKind::Keyword:

@@ -28,7 +28,23 @@ struct AnswerChoice {
 
 // The decision alone, from what the upper-cased line holds. Draws from
 // `random` at most once, and not at all when a keyword answer stands.
-AnswerChoice ChooseAnswer(const KeywordMatches& matches, RandomSource& random);
+// Inline: the console makes it for every line of a block in turn.
+inline AnswerChoice ChooseAnswer(const KeywordMatches& matches, RandomSource& random) {
+    AnswerChoice choice;
+    const std::size_t row = matches.FirstRow();
+    // A question about "you" or "me" gets a universal answer, whatever row matched.
+    if (row != 0 && matches.question && (matches.aboutYou || matches.aboutMe)) choice.withdrawnRow = row;
+    if (row != 0 && choice.withdrawnRow == 0) return {AnswerKind::Keyword, row, 0};
+
+    if (matches.question) {
+        choice.kind = AnswerKind::Question;
+        choice.entry = static_cast<std::size_t>(random.Draw(QuestionAnswerCount)) + 1;
+    } else {
+        choice.kind = AnswerKind::Statement;
+        choice.entry = static_cast<std::size_t>(random.Draw(StatementAnswerCount)) + 1;
+    }
+    return choice;
+}
 
 // The phrase base's text for a choice.
 const std::string& AnswerText(const AnswerChoice& choice);
