@@ -40,14 +40,34 @@ sanitized() {
   touch "$logs/asan.built"
   ctest --preset asan --parallel "$jobs"
 }
+# The sizes a person downloads.
+windows_sizes() {
+  local folder target program stripped
+  stripped=$(mktemp)
+  for folder in build-windows:x86_64 build-windows-i686:i686; do
+    target=${folder#*:}-w64-mingw32
+    folder=${folder%:*}
+    for program in ui/tarabon.exe console/tarabon-console.exe; do
+      "$target-strip" -o "$stripped" "$folder/$program"
+      echo "$folder/$program stripped: $(stat -c %s "$stripped") bytes"
+    done
+    for program in "$folder"/tarabon-*.zip "$folder"/tarabon-*.msi "$folder"/tarabon-*-setup.exe; do
+      echo "$program: $(stat -c %s "$program") bytes"
+    done
+  done
+  rm -f "$stripped"
+}
 windows() {
   local preset
   for preset in windows windows-i686; do
     cmake --preset "$preset"
+    # The programs, the test programs, the installers (and, beside them,
+    # the installer's rebuild and later version for the upgrade tests);
+    # then the ZIP.
     cmake --build --preset "$preset" --parallel "$jobs"
-    # The installers, which the tests under Wine install.
-    cmake --build --preset "$preset" --target setup
+    cpack --preset "$preset" >/dev/null
   done
+  windows_sizes
   touch "$logs/windows.built"
   ctest --preset windows --parallel 4
 }

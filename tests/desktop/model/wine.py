@@ -66,3 +66,18 @@ def windows_path(path):
 
 def launcher(test):
     return ("wine",) if test.under_wine else ()
+
+
+def log_pixels(test, dpi):
+    """The prefix's desktop at this many pixels per inch (LogPixels), set
+    back to 96 when the test ends; the session is started again for it,
+    without a display (the setting is the prefix's, not a window's)."""
+    def set_to(value):
+        quiet = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        done = subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                               "REG_DWORD", "/d", str(value), "/f"], capture_output=True, env=quiet, timeout=120)
+        end_server()
+        if done.returncode != 0:
+            raise Failure(f"setting LogPixels to {value}: exit code {done.returncode}")
+    set_to(dpi)
+    test.on_end(lambda: set_to(96))

@@ -14,7 +14,7 @@ import time
 from model import display
 from model.behaviour import behaviour
 from model.display import Display
-from model.facts import ABOUT_CLIENT, MAIN_CLIENT_WIDTH
+from model.facts import ABOUT, ABOUT_CLIENT, MAIN_CLIENT_WIDTH, OPENS, item_keys
 from model.program import Program, environment
 from model.wayland import Weston
 from model.waits import BOUND, check, check_equal, settled, wait_until
@@ -127,9 +127,10 @@ def open_about(t, app, main):
     before = still(t, "before-menu")
     with open(before, "rb") as shot:
         unchanged = shot.read()
-    display.keys("alt+Cyrillic_es")
+    menu, letter = item_keys(OPENS[ABOUT])
+    display.keys(menu)
     wait_until(lambda: open(look(t, "menu"), "rb").read() != unchanged, BOUND, "the menu shown")
-    display.keys("Cyrillic_o")
+    display.keys(letter)
     about = wait_bar(t, ABOUT_CLIENT[0], "About's caption bar, active")
     shot = still(t, "about")
     check_border(shot, about, "About")

@@ -5,7 +5,14 @@ console, UTF-8 with and without a BOM, CR LF line ends. Each is answered as
 the Linux tarabon-console answers the same text in UTF-8, byte for byte (so
 valid UTF-8 is read as before, and written as before: UTF-8, LF). /? is the
 help. A console of Wine's exists only on a terminal: each run at a console
-is cmd under script(1)'s pseudo-terminal."""
+is cmd under script(1)'s pseudo-terminal.
+
+And with no console at all, as a program started by another: for the same
+mixed input and seed the same bytes as the Linux program's, byte for byte
+(no CR LF made of what is written, one CR before LF dropped from what is
+read), the same explanations, help, version, refusals and exit codes; a
+line that is not UTF-8 is read in the ANSI code page (1251 for Russian),
+which the Linux program is given in UTF-8."""
 import os
 import subprocess
 
@@ -110,3 +117,74 @@ def slash_question_mark_prints_the_usage(t):
     check_equal(asked.stdout, helped.stdout, "/? against --help")
     for words in (b"valid UTF-8", b"chcp 65001", b"Notepad", b"BOM"):
         check(words in helped.stdout, f"--help does not say {words.decode()}")
+
+
+# Typed lines, questions, keyword lines, CR LF and bare CR, blanks, control
+# characters, bytes that are no UTF-8, a long line, and a last line without
+# its line break.
+MIXED = ("Привет!\nКак дела?\r\nТы знаешь, что такое компьютер\nНу и ну\r\n\n   \n".encode()
+         + "Что?\rНет\nabc\x01\x07\x1b[D\n".encode() + b"\xff\xfe\xd0\n"
+         + "Hello, world?\nКОМПЬЮТЕР и кино\n".encode() + "ж".encode() * 100000 + b"\n"
+         + "конец без перевода строки".encode())
+COMMAND_LINES = {
+    "AMixedSession": ["--seed", "7"],
+    "AnotherSeed": ["--seed", "123456789"],
+    "WithExplanations": ["--seed", "7", "--explain"],
+    "Version": ["--version"],
+    "ABadOption": ["--no-such-option"],
+    "AnOperand": ["--seed", "1", "--", "stray"],
+}
+# The help names each platform's end of input, and on Windows how lines
+# through pipes and files are read and written; it is the same otherwise.
+LINUX_END = b"At a terminal, Ctrl+D on an empty line ends the input.\n"
+WINDOWS_END = b"At a console, Ctrl+Z at the start of a line, then Enter, ends the input.\n"
+WINDOWS_PIPES = b"Through a pipe or a file, a line is read as UTF-8"
+
+
+def as_linux_reads_it(data):
+    """The lines that are not UTF-8 decoded from 1251, as the Windows
+    program reads them."""
+    def utf8(line):
+        try:
+            line.decode("utf-8")
+            return line
+        except UnicodeDecodeError:
+            return line.decode("cp1251").encode("utf-8")
+    return b"\n".join(utf8(line) for line in data.split(b"\n"))
+
+
+def side_by_side(t, arguments):
+    linux = subprocess.run([t["linux_console"], *arguments], input=as_linux_reads_it(MIXED), capture_output=True,
+                           timeout=60)
+    windows = subprocess.run(["wine", os.path.join(t["build"], "console", "tarabon-console.exe"), *arguments],
+                             input=MIXED, capture_output=True, timeout=120)
+    return linux, windows
+
+
+def expect_alike(what, linux, windows):
+    check(windows.stdout == linux.stdout, f"{what}: standard output differs")
+    check(windows.stderr == linux.stderr, f"{what}: standard error differs: {windows.stderr[:300]!r}")
+    check_equal(windows.returncode, linux.returncode, f"{what}: the exit code")
+
+
+@behaviour(only="wine", cases=COMMAND_LINES)
+def writes_the_linux_programs_bytes(t):
+    wine.session(t)
+    check("яюР".encode() in as_linux_reads_it(MIXED), "the Linux program's input lacks the decoded line")
+    linux, windows = side_by_side(t, COMMAND_LINES[t.case])
+    if t.case == "AMixedSession":
+        check(linux.stdout.count(b"\n") >= 20, "the session wrote too little")
+    expect_alike(t.case, linux, windows)
+
+
+@behaviour(only="wine")
+def its_help_is_the_linux_programs_but_for_the_platform(t):
+    wine.session(t)
+    linux, windows = side_by_side(t, ["--help"])
+    check(LINUX_END in linux.stdout, "the Linux help names no end of input")
+    linux.stdout = linux.stdout.replace(LINUX_END, WINDOWS_END)
+    start = windows.stdout.find(WINDOWS_PIPES)
+    check(start >= 0, "the Windows help does not say how pipes and files are read")
+    end = windows.stdout.find(b"\n\n", start)
+    windows.stdout = windows.stdout[:start] + (windows.stdout[end + 2:] if end >= 0 else b"")
+    expect_alike("help", linux, windows)

@@ -5,11 +5,12 @@ import os
 
 from model import wine
 from model.behaviour import behaviour
+from model.facts import MAIN
 from model.waits import check, check_equal
 
 # Each program's description, as its window's title and its manifest spell it.
 DESCRIPTIONS = {
-    "ui/tarabon.exe": ("Тарабон. Программа-собеседник", "Tarabon, a conversation program"),
+    "ui/tarabon.exe": (MAIN.caption, "Tarabon, a conversation program"),
     "console/tarabon-console.exe": ("Тарабон в командной строке", "Tarabon at the command line"),
 }
 ICON_SIZES = "16 24 32 48 64 256"

@@ -9,7 +9,7 @@ import os
 
 from model import desktop_session, display, phrases, wine
 from model.behaviour import behaviour
-from model.facts import ABOUT, DIALOG_OFFSET, HELP, MAIN_CLIENT_WIDTH, MAIN_CORNER
+from model.facts import ABOUT, DIALOG_OFFSET, HELP, MAIN_CLIENT_WIDTH, MAIN_CORNER, MENUS
 from model.waits import BOUND, check, check_equal, wait_until
 
 
@@ -183,7 +183,7 @@ def the_menu_bar_from_the_keyboard_hands_the_focus_back(t):
     """The unfinished line is not selected, the next key goes after it."""
     app = desktop_session(t)
     display.type_text("абв")
-    display.keys("alt+Cyrillic_de")
+    display.keys(MENUS["Диалог"])
     display.keys("Escape", "Escape")
     app.say("г")
     app.expect_transcript(lambda text: text.split("\n")[0] == phrases.person_line("абвг"),

@@ -1,7 +1,7 @@
 // The Win32 inside at the DPI the platform shows a window at: bounds,
 // client size and font scale from the design's 96 pixels per inch, and
 // follow a move to a monitor of another DPI. Run at 96 with the rest and
-// at 144 by dpi_test.sh (--gtest_filter=*Dpi*).
+// at 144 by tests/desktop/windows/suites.py (--gtest_filter=*Dpi*).
 #include <gtest/gtest.h>
 
 #include <windows.h>
