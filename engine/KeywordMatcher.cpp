@@ -40,7 +40,12 @@ inline unsigned LetterIndex(unsigned pair) {
 
 }  // namespace
 
-KeywordMatcher::KeywordMatcher() : next_(1, 0), outputs_(), acceptFrom_(1) {}
+// Where nothing is built, every step leads back to the root and no state
+// ends a pattern.
+KeywordMatcher::KeywordMatcher() : stepOf_(std::size_t{1} << 16, 0), next_(1, 0) {
+    next_[0] = reinterpret_cast<Row>(next_.data());
+    acceptFrom_ = reinterpret_cast<Row>(next_.data() + 1);
+}
 
 // A pattern is stepped as written, a letter capital or small. A small letter
 // in a pattern gets a symbol the line never shows, since the line's small
@@ -179,14 +184,18 @@ void KeywordMatcher::BuildFrom(const PhraseTable<KeyRowCount>& keyWords) {
                 number[state] = count++;
                 if (!accepting) ++plain;
             }
-    acceptFrom_ = plain * static_cast<std::uint32_t>(symbolCount_);
-    outputs_.assign(states * symbolCount_ - acceptFrom_, 0);
+    // A state is the address of its row, so that a step is one load, with
+    // no addition to wait on between the loads.
+    const std::size_t acceptFrom = plain * symbolCount_;
+    outputs_.assign(states * symbolCount_ - acceptFrom, 0);
     next_.assign(states * symbolCount_, 0);
+    const auto rowAt = [&](std::size_t offset) { return reinterpret_cast<Row>(next_.data() + offset); };
+    acceptFrom_ = rowAt(acceptFrom);
     for (std::size_t state = 0; state < states; ++state) {
         const std::size_t offset = number[state] * symbolCount_;
-        if (output[state] != 0) outputs_[offset - acceptFrom_] = output[state];
+        if (output[state] != 0) outputs_[offset - acceptFrom] = output[state];
         for (std::size_t symbol = 0; symbol < symbolCount_; ++symbol)
-            next_[offset + symbol] = static_cast<Offset>(number[trie[state][symbol]] * symbolCount_);
+            next_[offset + symbol] = rowAt(number[trie[state][symbol]] * symbolCount_);
     }
 }
 
@@ -202,42 +211,44 @@ inline KeywordMatches KeywordMatcher::Matches(std::uint64_t found) {
 // One walk of the automaton, in locals the compiler keeps in registers.
 struct KeywordMatcher::Walk {
     const std::uint8_t* stepOf;
-    const Offset* next;
     const std::uint64_t* outputs;
-    std::uint32_t acceptFrom;
+    Row acceptFrom;
 
     // The state after the letter or byte at `at`, which it passes; `second`
     // is the byte after it, or 0 past the line. The two bytes are looked up
     // together, which tells a letter and gives its symbol at once; the
     // branch on it is predicted, so the next step's reads need not wait on
     // this one's, as they would if the step's length were computed.
-    std::uint32_t Advance(const unsigned char*& at, unsigned second, std::uint32_t offset) const {
+    Row Advance(const unsigned char*& at, unsigned second, Row state) const {
         const unsigned step = stepOf[at[0] | (second << 8)];
+        const Row* const row = reinterpret_cast<const Row*>(state);
         if (step >= kLetterStep) {
             at += 2;
-            return next[offset + step - kLetterStep];
+            return row[step - kLetterStep];
         }
         at += 1;
-        return next[offset + step];
+        return row[step];
     }
+    // The patterns ending at an accepting state.
+    std::uint64_t Ending(Row state) const { return outputs[(state - acceptFrom) / sizeof(Row)]; }
     // One step at `at`; `second` is the byte after it, or 0 past the line.
-    void Step(const unsigned char*& at, unsigned second, std::uint32_t& offset, std::uint64_t& found) const {
+    void Step(const unsigned char*& at, unsigned second, Row& offset, std::uint64_t& found) const {
         offset = Advance(at, second, offset);
         if (offset >= acceptFrom) [[unlikely]]
-            found |= outputs[offset - acceptFrom];
+            found |= Ending(offset);
     }
     // Step, in a block of lines: true where the step was an LF.
-    bool StepInBlock(const unsigned char*& at, std::uint32_t& offset, std::uint64_t& found) const {
+    bool StepInBlock(const unsigned char*& at, Row& offset, std::uint64_t& found) const {
         offset = Advance(at, at[1], offset);
         if (offset < acceptFrom) [[likely]]
             return false;
-        const std::uint64_t ending = outputs[offset - acceptFrom];
+        const std::uint64_t ending = Ending(offset);
         found |= ending;
         return (ending & kLineEndBit) != 0;
     }
     // Steps from `at` while it is before `end`, in a line that ends at `last`.
-    void Run(const unsigned char* at, const unsigned char* end, const unsigned char* last,
-             std::uint32_t& offset, std::uint64_t& found) const {
+    void Run(const unsigned char* at, const unsigned char* end, const unsigned char* last, Row& offset,
+             std::uint64_t& found) const {
         const unsigned char* const safe = last - 1;  // bytes before it have a byte after them
         const unsigned char* const stop = end < safe ? end : safe;
         while (at < stop) Step(at, at[1], offset, found);
@@ -246,7 +257,7 @@ struct KeywordMatcher::Walk {
 };
 
 inline KeywordMatcher::Walk KeywordMatcher::Walker() const {
-    return {stepOf_.data(), next_.data(), outputs_.data(), acceptFrom_};
+    return {stepOf_.data(), outputs_.data(), acceptFrom_};
 }
 
 std::uint64_t KeywordMatcher::ScanInterleaved(const unsigned char* first, std::size_t size) const {
@@ -264,7 +275,7 @@ std::uint64_t KeywordMatcher::ScanInterleaved(const unsigned char* first, std::s
     // last part stops a byte short, so every step here has a byte after it.
     const unsigned char *a0 = first, *a1 = first + stride, *a2 = first + 2 * stride, *a3 = first + 3 * stride;
     const unsigned char *const e0 = first + length, *const e1 = a1 + length, *const e2 = a2 + length;
-    std::uint32_t o0 = 0, o1 = 0, o2 = 0, o3 = 0;
+    Row o0 = Root(), o1 = Root(), o2 = Root(), o3 = Root();
     std::uint64_t f0 = 0, f1 = 0, f2 = 0, f3 = 0;
     while (a0 < e0 && a1 < e1 && a2 < e2 && a3 + 1 < last) {
         walk.Step(a0, a0[1], o0, f0);
@@ -282,7 +293,7 @@ std::uint64_t KeywordMatcher::ScanInterleaved(const unsigned char* first, std::s
 KeywordMatches KeywordMatcher::Find(std::string_view text) const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     if (text.size() >= interleaveFrom_) return Matches(ScanInterleaved(bytes, text.size()));
-    std::uint32_t offset = 0;
+    Row offset = Root();
     std::uint64_t found = 0;
     if (!text.empty()) Walker().Run(bytes, bytes + text.size(), bytes + text.size(), offset, found);
     return Matches(found);
@@ -292,7 +303,7 @@ std::size_t KeywordMatcher::FindLines(std::string_view block, LineFound* lines, 
     const auto* at = reinterpret_cast<const unsigned char*>(block.data());
     const auto* const end = at + block.size();
     const Walk walk = Walker();
-    std::uint32_t offset = 0;
+    Row offset = Root();
     std::uint64_t found = 0;
     LineFound* line = lines;
     LineFound* const last = lines + most - 1;

@@ -43,6 +43,11 @@ struct LineFound {
 class KeywordMatcher {
 public:
     KeywordMatcher();
+    // The table's states point into the table itself: moved, never copied.
+    KeywordMatcher(const KeywordMatcher&) = delete;
+    KeywordMatcher& operator=(const KeywordMatcher&) = delete;
+    KeywordMatcher(KeywordMatcher&&) = default;
+    KeywordMatcher& operator=(KeywordMatcher&&) = default;
 
     // Takes rows 1..30 of `keyWords`; an empty keyword occurs nowhere.
     // Throws std::invalid_argument for a keyword that begins with a
@@ -62,7 +67,8 @@ public:
     std::size_t FindLines(std::string_view block, LineFound* lines, std::size_t most) const;
 
 private:
-    using Offset = std::uint16_t;  // a state times the symbol count
+    using Row = std::uintptr_t;  // a state: the address of its row of next_
+    Row Root() const { return reinterpret_cast<Row>(next_.data()); }
 
     struct Walk;
     Walk Walker() const;
@@ -78,11 +84,11 @@ private:
     // no pattern holds.
     std::array<std::uint8_t, 256 + 256 + 64> symbolOf_{};
     std::size_t symbolCount_ = 1;
-    std::vector<std::uint8_t> stepOf_;       // by a step's two bytes, the first low: see Walk::Advance
-    std::vector<Offset> next_;               // next_[offset + symbol]
-    std::vector<std::uint64_t> outputs_;     // by offset - acceptFrom_: the patterns ending there
-    std::uint32_t acceptFrom_;               // offsets from here on end a pattern
-    std::size_t longestPattern_ = 0;         // in bytes
+    std::vector<std::uint8_t> stepOf_;    // by a step's two bytes, the first low: see Walk::Advance
+    std::vector<Row> next_;               // a state's row: the state after each symbol
+    std::vector<std::uint64_t> outputs_;  // by (state - acceptFrom_) / sizeof(Row): the patterns ending there
+    Row acceptFrom_ = 0;                  // states from here on end a pattern
+    std::size_t longestPattern_ = 0;      // in bytes
     std::size_t interleaveFrom_ = SIZE_MAX;  // lines of this many bytes and more are cut into parts
 };
 
