@@ -30,20 +30,18 @@ struct AnswerChoice {
 // `random` at most once, and not at all when a keyword answer stands.
 // Inline: the console makes it for every line of a block in turn.
 inline AnswerChoice ChooseAnswer(const KeywordMatches& matches, RandomSource& random) {
-    AnswerChoice choice;
     const std::size_t row = matches.FirstRow();
-    // A question about "you" or "me" gets a universal answer, whatever row matched.
-    if (row != 0 && matches.question && (matches.aboutYou || matches.aboutMe)) choice.withdrawnRow = row;
-    if (row != 0 && choice.withdrawnRow == 0) return {AnswerKind::Keyword, row, 0};
-
-    if (matches.question) {
-        choice.kind = AnswerKind::Question;
-        choice.entry = static_cast<std::size_t>(random.Draw(QuestionAnswerCount)) + 1;
-    } else {
-        choice.kind = AnswerKind::Statement;
-        choice.entry = static_cast<std::size_t>(random.Draw(StatementAnswerCount)) + 1;
-    }
-    return choice;
+    // A question about "you" or "me" gets a universal answer, whatever row
+    // matched. Worked out without a branch on each part: which of them a
+    // line holds is as good as random, and only the draw needs one.
+    const bool aboutUs = matches.question & (matches.aboutYou | matches.aboutMe);
+    if ((row != 0) & !aboutUs) return {AnswerKind::Keyword, row, 0};
+    const std::size_t withdrawn = aboutUs ? row : 0;
+    const bool question = matches.question;
+    const int entries =
+        question ? static_cast<int>(QuestionAnswerCount) : static_cast<int>(StatementAnswerCount);
+    const auto entry = static_cast<std::size_t>(random.Draw(entries)) + 1;
+    return {question ? AnswerKind::Question : AnswerKind::Statement, entry, withdrawn};
 }
 
 // The phrase base's text for a choice.
