@@ -289,15 +289,24 @@ Recoder::Piece Recoder::ByTables(std::string_view& in, char* out, std::size_t ro
             const auto left = static_cast<std::size_t>(end - at);
             const std::size_t roomLeft = room - static_cast<std::size_t>(to - out);
             const unsigned char* const stop = at + std::min(left, roomLeft / 4);
+            // By branches on the byte and on the length, which are
+            // predicted: where the length came from the lookup, the next
+            // character's write would wait on this one's load.
             for (; at < stop; ++at) {
-                const std::uint32_t packed = tables.utf8Of[*at];
-                if (packed == 0) {
+                if (*at < 0x80) {  // as it is, whether or not the set has it
                     *to++ = static_cast<char>(*at);
                     continue;
                 }
+                const std::uint32_t packed = tables.utf8Of[*at];
                 const std::uint32_t bytes = packed & 0xFFFFFF;
                 std::memcpy(to, &bytes, 4);
-                to += packed >> 24;
+                if (packed >> 24 == 2) {
+                    to += 2;
+                } else if (packed == 0) {
+                    *to++ = static_cast<char>(*at);
+                } else {
+                    to += packed >> 24;
+                }
             }
         }
         in.remove_prefix(static_cast<std::size_t>(at - reinterpret_cast<const unsigned char*>(in.data())));
@@ -306,29 +315,21 @@ Recoder::Piece Recoder::ByTables(std::string_view& in, char* out, std::size_t ro
     }
     char* const full = out + room;
     while (at < end && to < full) {
+        // The most of the text these sets hold: a byte of ASCII, or a
+        // character of two bytes by one lookup of both. The branches are
+        // predicted, so the next character's reads need not wait on this
+        // one's lookup, as they would if the length came from it.
         if (*at < 0x80) {
             *to++ = static_cast<char>(*at++);
             continue;
         }
-        // A character of one byte or two, the most of the text these sets
-        // hold, by one lookup of the two bytes where it starts.
-        // As many steps as surely have two bytes to look at and room to write.
-        for (auto steps = std::min((end - at - 1) / 2, full - to); steps > 0; --steps) {
+        if (end - at >= 2) {
             const std::uint16_t step = tables.byPair[(unsigned{at[0]} << 8) | at[1]];
-            if (step == 0) break;
-            *to++ = static_cast<char>(step & 0xFF);
-            at += step >> 8;
-        }
-        while (end - at >= 2 && to < full) {  // the last few
-            const std::uint16_t step = tables.byPair[(unsigned{at[0]} << 8) | at[1]];
-            if (step == 0) break;
-            *to++ = static_cast<char>(step & 0xFF);
-            at += step >> 8;
-        }
-        if (at == end || to == full) break;
-        if (*at < 0x80) {
-            *to++ = static_cast<char>(*at++);
-            continue;
+            if (step != 0) {  // from 0x80 on, two bytes each
+                *to++ = static_cast<char>(step & 0xFF);
+                at += 2;
+                continue;
+            }
         }
         const std::string_view rest(reinterpret_cast<const char*>(at), static_cast<std::size_t>(end - at));
         const int length = Utf8Length(rest);
