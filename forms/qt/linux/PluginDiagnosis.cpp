@@ -1,5 +1,7 @@
 #include "qt/linux/PluginDiagnosis.h"
 
+#include "qt/linux/Environment.h"
+
 #include <QLibraryInfo>
 #include <algorithm>
 #include <cstdlib>
@@ -9,13 +11,6 @@
 #include <unistd.h>
 
 namespace forms::detail {
-
-namespace {
-const char* Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : nullptr;
-}
-}  // namespace
 
 std::string PluginLoadFailure(const std::string& platform, bool& found) {
     std::vector<std::string> folders;

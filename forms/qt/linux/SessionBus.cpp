@@ -4,6 +4,8 @@
 // window, so the bus is asked once, briefly, before Qt is let near it.
 #include "qt/linux/SessionBus.h"
 
+#include "qt/linux/Environment.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -27,11 +29,6 @@ namespace {
 // How long a bus may take to answer its first question. A live bus answers
 // within a millisecond; a busy machine is given a good deal more.
 constexpr int kAnswerMilliseconds = 1500;
-
-const char* Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : nullptr;
-}
 
 bool OwnedByUs(const std::string& path, bool (*isKind)(mode_t)) {
     struct stat info {};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "qt/linux/Environment.h"
 #include "qt/linux/PluginDiagnosis.h"
 #include "qt/linux/ResourceLimits.h"
 #include "qt/linux/SessionBus.h"
@@ -15,11 +16,6 @@
 namespace forms::detail {
 
 namespace {
-
-const char* Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : nullptr;
-}
 
 // The name a failure's line starts with.
 std::string& ProgramName() {
