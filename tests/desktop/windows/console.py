@@ -34,13 +34,20 @@ def linux_answers(t, text):
 
 def at_console(t, code_page, command, seconds=60):
     """cmd /c COMMAND at a console of Wine's set to the code page, in the
-    test's folder; its exit code."""
+    test's folder; its exit code. The terminal's input stays open, as a
+    person's does: at its end script(1) would type an end of input into
+    the console while the command runs."""
     line = f'wine cmd /c "chcp {code_page} >nul & {command}"'
+    terminal = subprocess.Popen(["script", "-qec", line, "/dev/null"], cwd=t.runtime(), stdin=subprocess.PIPE,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        return subprocess.run(["script", "-qec", line, "/dev/null"], cwd=t.runtime(), stdin=subprocess.DEVNULL,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=seconds).returncode
+        return terminal.wait(seconds)
     except subprocess.TimeoutExpired:
+        terminal.kill()
+        terminal.wait()
         raise Failure(f"{command} at code page {code_page}: not done within {seconds} s") from None
+    finally:
+        terminal.stdin.close()
 
 
 def console_exe(t):
@@ -67,7 +74,8 @@ def expect_answered(t, code_page, data, how, what):
     exe = console_exe(t)
     command = (f"{exe} --seed 1 < in.txt > out.txt" if how == "file"
                else f"type in.txt | {exe} --seed 1 > out.txt")
-    at_console(t, code_page, command)
+    code = at_console(t, code_page, command)
+    check_equal(code, 0, f"{what}, by {how}, at code page {code_page}: the exit code")
     check_equal(written(t, "out.txt"), linux_answers(t, TEXT), f"{what}, by {how}, at code page {code_page}")
 
 
@@ -91,7 +99,8 @@ def utf8_with_and_without_a_bom_is_read_as_before(t):
 def cmds_echo_at_the_console_is_answered_as_typed(t):
     wine.session(t)
     for code_page in (1251, 866):
-        at_console(t, code_page, f"echo Привет!| {console_exe(t)} --seed 1 > out.txt")
+        code = at_console(t, code_page, f"echo Привет!| {console_exe(t)} --seed 1 > out.txt")
+        check_equal(code, 0, f"cmd's echo at code page {code_page}: the exit code")
         check_equal(written(t, "out.txt"), linux_answers(t, "Привет!\n"), f"cmd's echo at code page {code_page}")
 
 
