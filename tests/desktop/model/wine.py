@@ -3,6 +3,7 @@
 on the test's display and ended with the test (a session started without a
 display would serve the next programs without one too)."""
 import os
+import pwd
 import shutil
 import subprocess
 
@@ -62,6 +63,34 @@ def windows_path(path):
     if done.returncode != 0 or not done.stdout.strip():
         raise Failure(f"winepath does not know {path}")
     return done.stdout.strip()
+
+
+def unix_path(path):
+    """A Windows file name as this machine knows it, or "" where Wine
+    cannot tell."""
+    done = subprocess.run(["winepath", "-u", path], capture_output=True, text=True, timeout=60)
+    return done.stdout.strip() if done.returncode == 0 else ""
+
+
+def home(prefix):
+    """The person's folder in the prefix (Wine names it for the user)."""
+    return os.path.join(prefix, "drive_c", "users", pwd.getpwuid(os.getuid()).pw_name)
+
+
+def installed_products():
+    """The system's list of installed programs, (product code, name) each
+    (Wine's uninstaller writes in the console's code page, 866 for Russian)."""
+    done = subprocess.run(["wine", "uninstaller", "--list"], capture_output=True, timeout=120)
+    text = done.stdout.decode("cp866", "replace").replace("\r", "")
+    return [tuple(line.split("|||", 1)) for line in text.splitlines() if "|||" in line]
+
+
+def remove_installed(name):
+    """Removes every installed program of that name: the prefix is shared,
+    so a test that installs leaves it as it found it."""
+    for code, listed in installed_products():
+        if listed == name:
+            subprocess.run(["wine", "msiexec", "/x", code, "/qn"], capture_output=True, timeout=120)
 
 
 def launcher(test):

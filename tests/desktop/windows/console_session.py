@@ -6,7 +6,6 @@ carries the code page's bytes, so at 65001 cmd's echo is answered as
 typed. Settings: build=, prefix=."""
 import os
 import signal
-import subprocess
 
 from model import phrases, wine
 from model.behaviour import behaviour
@@ -20,8 +19,7 @@ CODE_PAGE = "Активная кодовая страница: {}"
 def console(t):
     """cmd in a terminal, and the program's path as cmd names it."""
     wine.session(t)
-    exe = subprocess.run(["winepath", "-w", os.path.join(t["build"], "console/tarabon-console.exe")],
-                         capture_output=True, text=True).stdout.strip()
+    exe = wine.windows_path(os.path.join(t["build"], "console/tarabon-console.exe"))
     terminal = Terminal(t, "sh -c 'cd /tmp && exec wine cmd'", 80, 50,
                         {"LANG": "ru_RU.UTF-8", "LC_ALL": "ru_RU.UTF-8"})
     terminal.wait_text("Z:\\tmp>", seconds=120)

@@ -32,8 +32,7 @@ def files(t):
 
 
 def places(t):
-    home = os.path.join(t["prefix"], "drive_c/users", subprocess.run(["id", "-un"], capture_output=True,
-                                                                     text=True).stdout.strip())
+    home = wine.home(t["prefix"])
     programs = os.path.join(home, "AppData/Local/Programs")
     return {"home": home, "programs": programs, "installed": os.path.join(programs, "Tarabon"),
             "shortcut": os.path.join(home, "AppData/Roaming/Microsoft/Windows/Start Menu/Programs", f"{NAME}.lnk")}
@@ -47,15 +46,8 @@ def msiexec(*arguments):
     return subprocess.run(["wine", "msiexec", *arguments, "/qn"], capture_output=True).returncode
 
 
-def installed_list():
-    """The system's list of installed programs, (code, name) each (Wine's
-    uninstaller writes in the console's code page, 866 for Russian)."""
-    text = wine_output("uninstaller", "--list").decode("cp866").replace("\r", "")
-    return [tuple(line.split("|||", 1)) for line in text.splitlines() if "|||" in line]
-
-
 def product_code():
-    return next((code for code, name in installed_list() if name == NAME), None)
+    return next((code for code, name in wine.installed_products() if name == NAME), None)
 
 
 def listed_values():
@@ -86,10 +78,6 @@ def packed_code(code):
                                                                           for i in range(0, len(tail), 2))
 
 
-def unix_path(windows_path):
-    return subprocess.run(["winepath", "-u", windows_path], capture_output=True, text=True).stdout.strip()
-
-
 def same_file(a, b):
     return os.path.isfile(a) and open(a, "rb").read() == open(b, "rb").read()
 
@@ -102,21 +90,13 @@ def installed(t, which="msi"):
     Display(t)
     removed_before(t)
     check_equal(msiexec("/i", files(t)[which]), 0, f"msiexec /i {which}: the exit code")
-    t.on_end(remove_what_is_installed)
-
-
-def remove_what_is_installed():
-    for _ in range(3):
-        code = product_code()
-        if not code:
-            return
-        msiexec("/x", code)
+    t.on_end(lambda: wine.remove_installed(NAME))
 
 
 def removed_before(t):
     """Nothing of Тарабон installed in the shared prefix when a behaviour
     starts: the setup program's test, or a failed run, may have left it."""
-    remove_what_is_installed()
+    wine.remove_installed(NAME)
     check(product_code() is None, "a Тарабон installed before the test could not be removed")
 
 
@@ -141,11 +121,11 @@ def installed_for_the_person_alone_with_its_shortcut_and_its_entry(t):
     check(any(re.fullmatch(r"C:\\users\\.*\\AppData\\Local\\Programs\\Tarabon\\tarabon\.exe", s) for s in strings),
           f"the shortcut does not lead to the installed tarabon.exe: {strings}")
     icon = next((found.group(0) for s in strings if (found := re.search(r"C:\\.*\.ico$", s))), "")
-    check(same_file(unix_path(icon), given["icon"]), f"the shortcut's icon is not the program's: {icon}")
+    check(same_file(wine.unix_path(icon), given["icon"]), f"the shortcut's icon is not the program's: {icon}")
     for name in ("LICENSE.txt", "README.txt"):  # as the build made them for Notepad
         check(same_file(os.path.join(where["installed"], name), os.path.join(t["build"], "windows-text", name)),
               f"the installed {name} is not the build's")
-    check_equal([name for _, name in installed_list()], [NAME], "the list of installed programs")
+    check_equal([name for _, name in wine.installed_products()], [NAME], "the list of installed programs")
     # The version; the publisher in the program's language, the About
     # window's address and e-mail, a comment, and where it is installed.
     listed = listed_values()
@@ -155,13 +135,13 @@ def installed_for_the_person_alone_with_its_shortcut_and_its_entry(t):
                             ("Comments", "Программа-собеседник: отвечает на реплики по-русски.")):
         check_equal(listed.get(value), expected, f"the listed {value}")
     location = listed.get("InstallLocation") or ""
-    check_equal(os.path.realpath(unix_path(location)) if location else None, os.path.realpath(where["installed"]),
-                "the listed install location")
+    check_equal(os.path.realpath(wine.unix_path(location)) if location else None,
+                os.path.realpath(where["installed"]), "the listed install location")
     text = wine_output("reg", "query", rf"HKCU\Software\Microsoft\Installer\Products\{packed_code(product_code())}",
                        "/v", "ProductIcon").decode(errors="replace").replace("\r", "")
     icon = next((line.split(None, 2)[2] for line in text.splitlines() if line.split()[:1] == ["ProductIcon"]), "")
     check(icon, "the listed program has no icon")
-    check(same_file(unix_path(icon), given["icon"]), f"the listed icon is not the program's: {icon}")
+    check(same_file(wine.unix_path(icon), given["icon"]), f"the listed icon is not the program's: {icon}")
 
 
 @behaviour(timeout=600)
@@ -170,7 +150,7 @@ def the_installed_programs_answer(t):
     then the console."""
     installed(t)
     where = places(t)
-    shortcut = subprocess.run(["winepath", "-w", where["shortcut"]], capture_output=True, text=True).stdout.strip()
+    shortcut = wine.windows_path(where["shortcut"])
     app = Program(t, "start", "/wait", shortcut, launcher=("wine",))
     app.say("Привет!")
     app.expect_transcript(phrases.exchange("Привет!", "ПРИВЕТ"), "the installed program's answer")
@@ -187,10 +167,10 @@ def a_rebuild_and_a_later_version_replace_what_is_there_an_earlier_one_is_refuse
     given = files(t)
     first = product_code()
     check_equal(msiexec("/i", given["rebuild"]), 0, "installing a rebuild of the same version: the exit code")
-    check_equal([name for _, name in installed_list()].count(NAME), 1, "programs listed after a rebuild")
+    check_equal([name for _, name in wine.installed_products()].count(NAME), 1, "programs listed after a rebuild")
     check(product_code() != first, "the rebuild did not replace the first installation")
     check_equal(msiexec("/i", given["later"]), 0, "installing a later version: the exit code")
-    check_equal([name for _, name in installed_list()].count(NAME), 1, "programs listed after an upgrade")
+    check_equal([name for _, name in wine.installed_products()].count(NAME), 1, "programs listed after an upgrade")
     check_equal(listed_value("DisplayVersion"), LATER_VERSION, "the version listed after an upgrade")
     check(msiexec("/i", given["msi"]) != 0, "an earlier version installed over a later one")
     check_equal(listed_value("DisplayVersion"), LATER_VERSION, "the version listed after a refused downgrade")
@@ -203,7 +183,7 @@ def removed_it_leaves_nothing_behind(t):
     check_equal(msiexec("/x", files(t)["msi"]), 0, "msiexec /x: the exit code")
     for name in ("installed", "programs", "shortcut"):
         check(not os.path.exists(where[name]), f"{where[name]} is left")
-    check_equal(installed_list(), [], "what is still listed")
+    check_equal(wine.installed_products(), [], "what is still listed")
     check(subprocess.run(["wine", "reg", "query", r"HKCU\Software\Tarabon"], capture_output=True).returncode != 0,
           r"the registry key HKCU\Software\Tarabon is left")
     copies = os.path.join(where["home"], "AppData/Roaming/Microsoft/Installer")

@@ -7,7 +7,6 @@ installed files and the entry in the list of installed programs; the
 installed program started from the last page. With the setting shots=
 FOLDER (or TARABON_SHOTS=FOLDER), each page's screenshot for the docs."""
 import os
-import subprocess
 
 from model import display, wine
 from model.behaviour import behaviour
@@ -66,7 +65,7 @@ def a_person_installs_with_the_setup_program_while_tarabon_runs(t):
     Display(t)
     running = Program(t, t["tarabon"], launcher=wine.launcher(t))
     setup = t.start(["wine", setup], log="setup.log", show_log=True)
-    t.on_end(remove_installed)  # the prefix is shared: left as it was
+    t.on_end(lambda: wine.remove_installed("Тарабон"))
 
     window = display.wait_window(caption, 60)
     display.wait_active(window, 30)
@@ -93,11 +92,10 @@ def a_person_installs_with_the_setup_program_while_tarabon_runs(t):
 
     # The progress page at its end: what was installed where.
     shows(t, caption, *DONE)
-    home = os.path.join(os.environ["WINEPREFIX"], "drive_c", "users", os.environ.get("USER") or
-                        subprocess.run(["id", "-un"], capture_output=True, text=True).stdout.strip())
-    installed = os.path.join(home, "AppData", "Local", "Programs", "Tarabon")
+    installed = os.path.join(wine.home(os.environ["WINEPREFIX"]), "AppData", "Local", "Programs", "Tarabon")
     check_equal(sorted(os.listdir(installed)), list(INSTALLED), "the installed files")
-    check_equal(len(listed()), 1, "Тарабон in the list of installed programs")
+    check_equal([name for _, name in wine.installed_products()].count("Тарабон"), 1,
+                "Тарабон in the list of installed programs")
     shot(t, window, "progress")
 
     # "Далее": the end, with the choice to start Тарабон (checked).
@@ -113,18 +111,6 @@ def a_person_installs_with_the_setup_program_while_tarabon_runs(t):
     display.wait_active(main, 30)
     display.keys("alt+F4")
     wait_until(lambda: not display.find_windows(MAIN.caption), 20, "the installed program ended")
-
-
-def listed():
-    """The product codes of Тарабон in the list of installed programs."""
-    done = subprocess.run(["wine", "uninstaller", "--list"], capture_output=True, timeout=60)
-    return [line.split("|||")[0] for line in done.stdout.decode("cp866", "replace").splitlines()
-            if line.strip().endswith("|||Тарабон")]
-
-
-def remove_installed():
-    for code in listed():
-        subprocess.run(["wine", "msiexec", "/x", code, "/qn"], capture_output=True, timeout=120)
 
 
 def _runs(pid, tail):
