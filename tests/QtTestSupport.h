@@ -59,6 +59,10 @@ inline void Settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
+// How long a window manager may take to frame a window that has mapped: on
+// a machine busy with builds, openbox has taken more than three seconds.
+constexpr int kFramingMilliseconds = 30000;
+
 inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000) {
     QElapsedTimer clock;
     clock.start();

@@ -234,7 +234,8 @@ void WalkAfreshAndShown() {
     // A window manager frames the window a moment after it maps.
     if (description.Position == poDesigned)
         WaitFor(
-            [&] { return window->frameGeometry().topLeft() == QPoint(description.Left, description.Top); });
+            [&] { return window->frameGeometry().topLeft() == QPoint(description.Left, description.Top); },
+            kFramingMilliseconds);
     Settle();
     Walk<F>(*form, description, true).Everything();
     form->Hide();
@@ -317,7 +318,7 @@ void ExpectAsDesigned(const TForm& form, const DesignedWindow& designed,
     QWidget* window = WidgetOf(form);
     EXPECT_EQ(window->windowTitle(), Q(designed.caption)) << name;
     // A window manager frames a window a moment after it maps.
-    WaitFor([&] { return window->frameGeometry().topLeft() == designed.corner; });
+    WaitFor([&] { return window->frameGeometry().topLeft() == designed.corner; }, kFramingMilliseconds);
     EXPECT_EQ(window->frameGeometry().topLeft(), designed.corner) << Where(name, "corner");
     EXPECT_EQ(forms::detail::ClientOf(form)->size(), designed.client) << Where(name, "client size");
     EXPECT_EQ(window->windowType(), designed.dialog ? Qt::Dialog : Qt::Window) << name;
